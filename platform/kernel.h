@@ -1,0 +1,82 @@
+// KERNEL side of the platform: profile (INI) files, the Windows directory, global memory, files,
+// texts, the string table, procedure instances and entry lookup.
+//
+// Paths in the system's own form ("C:\PICS\harbour.cbm", "\curpic$.tmp", "control.ini") are
+// mapped onto this machine by platform/kernel/path_mapping.h; every call here that takes a path
+// goes through that mapping.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/types.h"
+
+// ---- Profile files --------------------------------------------------------------------------
+// WIN.INI is the profile file "win.ini" in the Windows directory. A file named without a
+// directory lives in the Windows directory. Sections and keys compare without regard to case.
+// A null key asks for the list of the section's key names (each NUL-terminated, the list ending
+// in a second NUL, cut to fit). Results count the characters copied, the terminators excluded.
+INT GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, INT size);
+INT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
+                            INT size, LPCSTR file);
+// The unsigned 16-bit reading of the value's leading decimal digits; the default when the key
+// is missing.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT default_value, LPCSTR file);
+UINT GetProfileInt(LPCSTR section, LPCSTR key, INT default_value);
+// Writes key = value, creating file, section and key as needed; a null value deletes the key,
+// a null key deletes the section. The file is replaced atomically. TRUE on success.
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+// The Windows directory, without a trailing separator, in this machine's form. Returns the
+// length, or the size needed when the buffer is too small (nothing copied then).
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+
+// ---- Global memory --------------------------------------------------------------------------
+// Blocks are identified by 16-bit handles. GlobalHandle takes any address inside a locked block
+// (its start or an interior address) and gives the block's handle, 0 when none holds it.
+// GlobalSize is the block's size in bytes, 0 for an unknown handle.
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+void* GlobalLock(HGLOBAL block);
+BOOL GlobalUnlock(HGLOBAL block);
+HGLOBAL GlobalFree(HGLOBAL block);  // 0 on success, the handle on failure
+HGLOBAL GlobalHandle(const void* address);
+DWORD GlobalSize(HGLOBAL block);
+
+// ---- Files ----------------------------------------------------------------------------------
+HFILE _lopen(LPCSTR path, INT mode);
+UINT _lread(HFILE file, void* buffer, UINT count);  // bytes read, or 0xFFFF (HFILE_ERROR) on error
+HFILE _lclose(HFILE file);                           // 0 on success, HFILE_ERROR on error
+
+// ---- Texts (8-bit ANSI) ---------------------------------------------------------------------
+INT lstrlen(LPCSTR text);
+INT lstrcmpi(LPCSTR a, LPCSTR b);
+LPSTR AnsiUpper(LPSTR text);  // upper-cases in place, returns text
+
+// Formatted printing of the conversions the saver uses (%s %u %d %i %x %X %c %%, with 'l',
+// width, '-' and '0' flags). Never writes past `size` bytes and always terminates; returns the
+// characters written, the terminator excluded.
+INT wsprintfBounded(LPSTR buffer, std::size_t size, LPCSTR format, ...);
+
+// wsprintf as the saver calls it, into a fixed character array whose size bounds the output.
+template <std::size_t N, typename... Args>
+INT wsprintf(char (&buffer)[N], LPCSTR format, Args... args) {
+  return wsprintfBounded(buffer, N, format, args...);
+}
+
+// ---- Module resources and entries -----------------------------------------------------------
+// Copies string `id` of the module's string table, cut to size - 1 characters and terminated.
+// Returns the characters copied; 0 when there is no such string.
+INT LoadString(HINSTANCE instance, UINT id, LPSTR buffer, INT size);
+
+// The entry `name` of the module `module`, or null. The pen extension's module (when a test
+// supplied one) exports "RegisterPenApp"; nothing else is found.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+
+// Procedure instances: on this platform the procedure itself, or null when making one fails
+// (which tests can inject). Every instance made must be freed; both are counted.
+WNDPROC MakeProcInstance(WNDPROC proc, HINSTANCE instance);
+DLGPROC MakeProcInstance(DLGPROC proc, HINSTANCE instance);
+HOOKPROC MakeProcInstance(HOOKPROC proc, HINSTANCE instance);
+void FreeProcInstance(WNDPROC proc);
+void FreeProcInstance(DLGPROC proc);
+void FreeProcInstance(HOOKPROC proc);

@@ -1,0 +1,10 @@
+// The C library's buffered streams, opened through the platform's path mapping, so that the
+// codec reads and writes the same files as the rest of the system.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/types.h"
+
+// std::fopen of the mapped path; null when the file cannot be opened.
+std::FILE* OpenMappedStream(LPCSTR path, LPCSTR mode);

@@ -1,0 +1,7 @@
+#include "shell/shared_values.h"
+
+HINSTANCE SaverInstance = 0;
+char SaverAppName[kSaverAppNameSize] = {};
+UINT SaverHelpMessage = 0;
+HWND SaverWindow = 0;
+char SharedTextBuffer[kSharedTextBufferSize] = {};
