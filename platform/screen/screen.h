@@ -68,6 +68,11 @@ class Screen {
   virtual void show_cursor(bool visible) = 0;
 };
 
+// Drawing calls report the screen rectangles they changed; the window system takes the union
+// and presents it before it waits for input.
+void MarkScreenDirty(const RECT& rect);
+std::optional<RECT> TakeScreenDirty();
+
 // The screen the window system uses. The entry point installs one before the module runs;
 // tests install a headless one. Null until then.
 Screen* ActiveScreen();

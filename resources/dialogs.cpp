@@ -1,0 +1,4 @@
+#include "resources/resources.h"
+
+// Interim, until the dialog templates land.
+const std::span<const DialogTemplate> kDialogTemplates{};
