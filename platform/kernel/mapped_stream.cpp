@@ -1,4 +1,11 @@
 #include "platform/kernel/mapped_stream.h"
 
-// Interim: opens the path as given, until the path mapping lands.
-std::FILE* OpenMappedStream(LPCSTR path, LPCSTR mode) { return std::fopen(path, mode); }
+#include <string>
+
+#include "platform/kernel/path_mapping.h"
+
+std::FILE* OpenMappedStream(LPCSTR path, LPCSTR mode) {
+  const std::string mapped = MapSystemPath(path);
+  if (mapped.empty() || mode == nullptr) return nullptr;
+  return std::fopen(mapped.c_str(), mode);
+}
