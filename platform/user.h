@@ -28,8 +28,10 @@ void GetWindowRect(HWND window, RECT* rect);   // screen coordinates
 BOOL MoveWindow(HWND window, INT x, INT y, INT width, INT height, BOOL repaint);
 BOOL ShowWindow(HWND window, INT command);
 WORD GetWindowWord(HWND window, INT index);    // GWW_HINSTANCE, GWW_HWNDPARENT, GWW_ID
+WORD SetWindowWord(HWND window, INT index, WORD value);  // GWW_ID, or the window's extra bytes
 LONG GetWindowLong(HWND window, INT index);    // GWL_STYLE, GWL_EXSTYLE
 LONG SetWindowLong(HWND window, INT index, LONG value);
+// Stores the text, then sends WM_SETTEXT (both parameters 0) so that the window can redraw it.
 void SetWindowText(HWND window, LPCSTR text);
 INT GetWindowText(HWND window, LPSTR buffer, INT size);
 INT GetWindowTextLength(HWND window);
