@@ -59,11 +59,17 @@ void Canvas::invert(const RECT& r) {
   });
 }
 
-void Canvas::blend(int x, int y, std::uint32_t pixel, unsigned coverage) {
-  if (coverage == 0) return;
-  for_each_span(x, y, x + 1, y + 1, [&](std::uint32_t* row, int x0, int, int) {
-    row[x0] = BlendPixel(row[x0], pixel, coverage);
-  });
+RECT Canvas::client_bounds() const {
+  if (clips_.empty()) return RECT{0, 0, 0, 0};
+  Box box = clips_.front();
+  for (const Box& clip : clips_) {
+    box.left = std::min(box.left, clip.left);
+    box.top = std::min(box.top, clip.top);
+    box.right = std::max(box.right, clip.right);
+    box.bottom = std::max(box.bottom, clip.bottom);
+  }
+  return RECT{static_cast<INT>(box.left - origin_x_), static_cast<INT>(box.top - origin_y_),
+              static_cast<INT>(box.right - origin_x_), static_cast<INT>(box.bottom - origin_y_)};
 }
 
 std::uint32_t BlendPixel(std::uint32_t under, std::uint32_t pixel, unsigned coverage) {

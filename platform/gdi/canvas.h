@@ -51,9 +51,9 @@ class Canvas {
 
   void fill(const RECT& client_rect, std::uint32_t pixel);
   void invert(const RECT& client_rect);
-  // Blends `pixel` over client pixel (x, y) with coverage 0 (nothing) to 255 (opaque).
-  void blend(int x, int y, std::uint32_t pixel, unsigned coverage);
   bool empty() const { return clips_.empty(); }
+  // The smallest client rectangle holding everything the canvas may draw; empty when nothing.
+  RECT client_bounds() const;
 
  private:
   struct Box {

@@ -1,0 +1,208 @@
+// StretchDIBits and SetDIBitsToDevice: both place a source rectangle of the bitmap onto a
+// destination rectangle and sample it nearest-neighbour, so at 1:1 they draw the same pixels.
+//
+// Destination pixel i of an extent of D pixels shows source pixel floor((2i + 1) * S / (2D)) of
+// an extent of S pixels (the source pixel under the destination pixel's centre), counted from
+// the far end when the two rectangles' signs differ (a mirrored copy). Source coordinates follow
+// the platform: for a bottom-up bitmap the origin is its bottom-left corner, for a top-down one
+// its top-left corner. Source pixels outside the bitmap, outside the supplied scan lines, or
+// whose bytes lie past the end of the global block holding the bits, leave the destination
+// pixel as it was; so do the pixels a run-length bitmap skips.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/dc_state.h"
+#include "platform/gdi/dib_format.h"
+#include "platform/gdi/dib_pixels.h"
+#include "platform/gdi/global_bounds.h"
+
+namespace {
+
+// One axis of a placement: `dest_extent` destination pixels from `dest_start` showing
+// `source_extent` source pixels from `source_start`, both extents above 0.
+struct Axis {
+  int dest_start = 0;
+  int dest_extent = 0;
+  std::int64_t source_start = 0;
+  std::int64_t source_extent = 0;
+  bool mirrored = false;
+
+  std::int64_t source_of(int dest_index) const {
+    const std::int64_t i = mirrored ? dest_extent - 1 - dest_index : dest_index;
+    return source_start + (2 * i + 1) * source_extent / (2 * std::int64_t{dest_extent});
+  }
+};
+
+// An axis from the call's signed rectangles; false when either extent is 0.
+bool MakeAxis(int dest, int dest_extent, std::int64_t source, std::int64_t source_extent,
+              Axis& axis) {
+  if (dest_extent == 0 || source_extent == 0) return false;
+  axis.dest_start = dest_extent < 0 ? dest + dest_extent : dest;
+  axis.dest_extent = std::abs(dest_extent);
+  axis.source_start = source_extent < 0 ? source + source_extent : source;
+  axis.source_extent = source_extent < 0 ? -source_extent : source_extent;
+  axis.mirrored = (dest_extent < 0) != (source_extent < 0);
+  return true;
+}
+
+struct Placement {
+  Axis x;
+  Axis y;                           // source rows counted from the bitmap's origin corner
+  std::int64_t first_scan = 0;      // the bits hold scan lines first_scan ..
+  std::int64_t scan_count = 0;      // .. first_scan + scan_count - 1
+};
+
+constexpr std::int64_t kNone = INT64_MIN;
+
+// For each destination index in [begin, end): the source index, or kNone when outside
+// [low, high).
+std::vector<std::int64_t> SourceMap(const Axis& axis, int begin, int end, std::int64_t low,
+                                    std::int64_t high) {
+  std::vector<std::int64_t> map;
+  map.reserve(static_cast<std::size_t>(std::max(0, end - begin)));
+  for (int i = begin; i < end; ++i) {
+    const std::int64_t s = axis.source_of(i);
+    map.push_back(s >= low && s < high ? s : kNone);
+  }
+  return map;
+}
+
+// The distinct valid entries of a map, ascending, and for each map entry its slot among them.
+std::vector<std::int64_t> Distinct(const std::vector<std::int64_t>& map,
+                                   std::vector<std::int64_t>& slots) {
+  std::vector<std::int64_t> kept;
+  for (std::int64_t s : map) {
+    if (s != kNone) kept.push_back(s);
+  }
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+  slots.clear();
+  for (std::int64_t s : map) {
+    slots.push_back(s == kNone ? kNone
+                               : std::lower_bound(kept.begin(), kept.end(), s) - kept.begin());
+  }
+  return kept;
+}
+
+bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPINFO* info,
+             UINT colour_use) {
+  DeviceContextState* state = FindDeviceContext(dc);
+  if (state == nullptr || bits == nullptr || colour_use != DIB_RGB_COLORS) return false;
+  const std::optional<DibFormat> format = ReadDibFormat(info);
+  const std::optional<std::size_t> bits_size = BytesToBlockEnd(bits);
+  if (!format || !bits_size) return false;
+
+  Canvas canvas(state->target);
+  const Axis& ax = placement.x;
+  const Axis& ay = placement.y;
+  const RECT bounds = IntersectRects(
+      canvas.client_bounds(),
+      RECT{static_cast<INT>(std::clamp(ax.dest_start, -32768, 32767)),
+           static_cast<INT>(std::clamp(ay.dest_start, -32768, 32767)),
+           static_cast<INT>(std::clamp(ax.dest_start + ax.dest_extent, -32768, 32767)),
+           static_cast<INT>(std::clamp(ay.dest_start + ay.dest_extent, -32768, 32767))});
+  if (IsEmptyRect(bounds)) return true;
+
+  // Source columns and scan lines (counted from the origin corner) under the visible part.
+  const std::vector<std::int64_t> columns = SourceMap(
+      ax, bounds.left - ax.dest_start, bounds.right - ax.dest_start, 0, format->width);
+  // Lines are checked once turned into scan-line numbers.
+  std::vector<std::int64_t> lines =
+      SourceMap(ay, bounds.top - ay.dest_start, bounds.bottom - ay.dest_start, INT64_MIN + 1, INT64_MAX);
+  for (std::int64_t& line : lines) {
+    // Destination rows run downward; the source rectangle's top is its far edge from a
+    // bottom-up origin.
+    if (!format->top_down) line = 2 * ay.source_start + ay.source_extent - 1 - line;
+    if (line < placement.first_scan || line >= placement.first_scan + placement.scan_count ||
+        line < 0 || line >= format->height) {
+      line = kNone;
+    }
+  }
+
+  const auto* data = static_cast<const unsigned char*>(bits);
+  const auto size = static_cast<std::int64_t>(*bits_size);
+  if (format->compression == BI_RGB) {
+    canvas.for_each_span(bounds.left, bounds.top, bounds.right, bounds.bottom,
+                         [&](std::uint32_t* row, int x0, int x1, int y) {
+      const std::int64_t line = lines[static_cast<std::size_t>(y - bounds.top)];
+      if (line == kNone) return;
+      const std::int64_t offset = (line - placement.first_scan) * format->stride;
+      const std::int64_t row_bytes = std::min(format->stride, size - offset);
+      if (row_bytes <= 0) return;
+      for (int x = x0; x < x1; ++x) {
+        const std::int64_t column = columns[static_cast<std::size_t>(x - bounds.left)];
+        if (column == kNone) continue;
+        if (const auto pixel = FetchPixel(*format, data + offset, row_bytes, column)) {
+          row[x] = *pixel;
+        }
+      }
+    });
+    return true;
+  }
+
+  // Run-length data holds the whole bitmap from its bottom row; decode only what shows.
+  std::vector<std::int64_t> line_slots;
+  std::vector<std::int64_t> column_slots;
+  std::vector<std::int64_t> kept_lines = Distinct(lines, line_slots);
+  std::vector<std::int64_t> kept_columns = Distinct(columns, column_slots);
+  const RunLengthImage image(*format, data, *bits_size, std::move(kept_lines),
+                             std::move(kept_columns));
+  canvas.for_each_span(bounds.left, bounds.top, bounds.right, bounds.bottom,
+                       [&](std::uint32_t* row, int x0, int x1, int y) {
+    const std::int64_t line_slot = line_slots[static_cast<std::size_t>(y - bounds.top)];
+    if (line_slot == kNone) return;
+    for (int x = x0; x < x1; ++x) {
+      const std::int64_t column_slot = column_slots[static_cast<std::size_t>(x - bounds.left)];
+      if (column_slot == kNone) continue;
+      if (const auto pixel = image.at(static_cast<std::size_t>(line_slot),
+                                      static_cast<std::size_t>(column_slot))) {
+        row[x] = *pixel;
+      }
+    }
+  });
+  return true;
+}
+
+// The scan lines of [first, first + count) that the bitmap has.
+INT LinesInBitmap(const BITMAPINFO* info, std::int64_t first, std::int64_t count) {
+  const std::optional<DibFormat> format = ReadDibFormat(info);
+  if (!format) return 0;
+  const std::int64_t begin = std::max<std::int64_t>(first, 0);
+  const std::int64_t end = std::min(first + count, format->height);
+  return static_cast<INT>(std::clamp<std::int64_t>(end - begin, 0, 32767));
+}
+
+}  // namespace
+
+INT StretchDIBits(HDC dc, INT dest_x, INT dest_y, INT dest_width, INT dest_height, INT src_x,
+                  INT src_y, INT src_width, INT src_height, const void* bits,
+                  const BITMAPINFO* info, UINT colour_use, DWORD rop) {
+  Placement placement;
+  if (rop != SRCCOPY || !MakeAxis(dest_x, dest_width, src_x, src_width, placement.x) ||
+      !MakeAxis(dest_y, dest_height, src_y, src_height, placement.y)) {
+    return 0;
+  }
+  placement.first_scan = 0;
+  placement.scan_count = INT64_MAX / 2;
+  if (!DrawDib(dc, placement, bits, info, colour_use)) return 0;
+  return LinesInBitmap(info, placement.y.source_start, placement.y.source_extent);
+}
+
+INT SetDIBitsToDevice(HDC dc, INT dest_x, INT dest_y, INT width, INT height, INT src_x,
+                      INT src_y, UINT start_scan, UINT scan_lines, const void* bits,
+                      const BITMAPINFO* info, UINT colour_use) {
+  Placement placement;
+  if (width <= 0 || height <= 0 || scan_lines == 0 ||
+      !MakeAxis(dest_x, width, src_x, width, placement.x) ||
+      !MakeAxis(dest_y, height, src_y, height, placement.y)) {
+    return 0;
+  }
+  placement.first_scan = start_scan;
+  placement.scan_count = scan_lines;
+  if (!DrawDib(dc, placement, bits, info, colour_use)) return 0;
+  return LinesInBitmap(info, start_scan, scan_lines);
+}

@@ -1,0 +1,74 @@
+#include "platform/gdi/dib_format.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/gdi/global_bounds.h"
+
+namespace {
+
+template <typename T>
+T ReadAt(const unsigned char* base, std::size_t offset) {
+  T value;
+  std::memcpy(&value, base + offset, sizeof value);
+  return value;
+}
+
+bool IsDrawableDepth(int bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+}  // namespace
+
+std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info) {
+  if (info == nullptr) return std::nullopt;
+  const auto* base = reinterpret_cast<const unsigned char*>(info);
+  const std::optional<std::size_t> in_block = BytesToBlockEnd(info);
+  std::size_t room = in_block.value_or(kLargestDibHeader);
+  if (room < sizeof(DWORD)) return std::nullopt;
+  const DWORD header_size = ReadAt<DWORD>(base, 0);
+  if (header_size < 12 || (header_size > 12 && header_size < 16) || header_size > room) {
+    return std::nullopt;
+  }
+  if (!in_block) room = header_size + 256 * sizeof(RGBQUAD);  // a caller's own structure
+
+  DibFormat format;
+  std::size_t entry_size = sizeof(RGBQUAD);
+  std::uint64_t table_count = 0;
+  if (header_size == 12) {
+    format.width = ReadAt<WORD>(base, 4);
+    format.height = ReadAt<WORD>(base, 6);
+    format.bit_count = ReadAt<WORD>(base, 10);
+    entry_size = sizeof(RGBTRIPLE);
+  } else {
+    format.width = ReadAt<LONG>(base, 4);
+    const LONG height = ReadAt<LONG>(base, 8);
+    format.top_down = height < 0;
+    format.height = height < 0 ? -static_cast<std::int64_t>(height) : height;
+    format.bit_count = ReadAt<WORD>(base, 14);
+    if (header_size >= 20) format.compression = ReadAt<DWORD>(base, 16);
+    if (header_size >= 36) table_count = ReadAt<DWORD>(base, 32);
+  }
+  if (format.width <= 0 || format.height <= 0 || !IsDrawableDepth(format.bit_count)) {
+    return std::nullopt;
+  }
+  const bool rle_ok = (format.compression == BI_RLE8 && format.bit_count == 8) ||
+                      (format.compression == BI_RLE4 && format.bit_count == 4);
+  if (format.compression != BI_RGB && (!rle_ok || format.top_down)) return std::nullopt;
+
+  if (format.bit_count <= 8) {
+    const std::uint64_t full = std::uint64_t{1} << format.bit_count;
+    if (table_count == 0 || table_count > full) table_count = full;
+    const std::size_t fits = (room - header_size) / entry_size;
+    table_count = std::min<std::uint64_t>(table_count, fits);
+    format.colours.resize(static_cast<std::size_t>(table_count));
+    for (std::size_t i = 0; i < format.colours.size(); ++i) {
+      const unsigned char* entry = base + header_size + i * entry_size;  // blue, green, red
+      format.colours[i] = (std::uint32_t{entry[2]} << 16) | (std::uint32_t{entry[1]} << 8) |
+                          entry[0];
+    }
+  }
+  format.stride = (format.width * format.bit_count + 31) / 32 * 4;
+  return format;
+}

@@ -1,0 +1,115 @@
+#include "platform/gdi/dib_pixels.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t kUnset = 0xFF000000u;  // no screen pixel has bits above 23
+
+std::uint32_t TableColour(const DibFormat& format, unsigned index) {
+  return index < format.colours.size() ? format.colours[index] : 0;
+}
+
+std::uint32_t Expand5(unsigned v) { return (v << 3) | (v >> 2); }
+
+}  // namespace
+
+std::optional<std::uint32_t> FetchPixel(const DibFormat& format, const unsigned char* row,
+                                        std::int64_t row_bytes, std::int64_t column) {
+  const std::int64_t end_bit = (column + 1) * format.bit_count;
+  if ((end_bit + 7) / 8 > row_bytes) return std::nullopt;
+  switch (format.bit_count) {
+    case 1: {
+      const unsigned byte = row[column >> 3];
+      return TableColour(format, (byte >> (7 - (column & 7))) & 1u);
+    }
+    case 4: {
+      const unsigned byte = row[column >> 1];
+      return TableColour(format, (column & 1) != 0 ? byte & 0x0Fu : byte >> 4);
+    }
+    case 8: return TableColour(format, row[column]);
+    case 16: {
+      const unsigned value = row[2 * column] | (unsigned{row[2 * column + 1]} << 8);  // 5-5-5
+      return (Expand5((value >> 10) & 31u) << 16) | (Expand5((value >> 5) & 31u) << 8) |
+             Expand5(value & 31u);
+    }
+    case 24: {
+      const unsigned char* p = row + 3 * column;
+      return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+    }
+    default: {  // 32: blue, green, red, unused
+      const unsigned char* p = row + 4 * column;
+      return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+    }
+  }
+}
+
+template <typename IndexOf>
+void RunLengthImage::put_run(std::int64_t row, std::int64_t x, std::int64_t count,
+                             IndexOf index_of) {
+  const auto kept_row = std::lower_bound(rows_.begin(), rows_.end(), row);
+  if (kept_row == rows_.end() || *kept_row != row) return;
+  const std::int64_t end = std::min(x + count, format_.width);
+  std::uint32_t* line = pixels_.data() + (kept_row - rows_.begin()) *
+                                             static_cast<std::ptrdiff_t>(columns_.size());
+  for (auto column = std::lower_bound(columns_.begin(), columns_.end(), x);
+       column != columns_.end() && *column < end; ++column) {
+    line[column - columns_.begin()] = TableColour(format_, static_cast<unsigned>(index_of(*column - x)));
+  }
+}
+
+RunLengthImage::RunLengthImage(const DibFormat& format, const unsigned char* bits,
+                               std::size_t size, std::vector<std::int64_t> rows,
+                               std::vector<std::int64_t> columns)
+    : format_(format), rows_(std::move(rows)), columns_(std::move(columns)),
+      pixels_(rows_.size() * columns_.size(), kUnset) {
+  if (rows_.empty() || columns_.empty()) return;
+  const bool four_bit = format.compression == BI_RLE4;
+  const std::int64_t last_row = rows_.back();
+  std::size_t at = 0;
+  std::int64_t x = 0;
+  std::int64_t row = 0;
+  // Every step needs two bytes; the data ending anywhere simply ends the picture.
+  while (at + 2 <= size && row <= last_row) {
+    const unsigned count = bits[at];
+    const unsigned value = bits[at + 1];
+    at += 2;
+    if (count != 0) {  // a run of `count` pixels of one index (two alternating for 4 bits)
+      put_run(row, x, count, [&](std::int64_t k) {
+        return four_bit ? ((k & 1) != 0 ? value & 0x0Fu : value >> 4) : value;
+      });
+      x += count;
+    } else if (value == 0) {  // end of line
+      x = 0;
+      ++row;
+    } else if (value == 1) {  // end of bitmap
+      break;
+    } else if (value == 2) {  // delta: move right and up
+      if (at + 2 > size) break;
+      x += bits[at];
+      row += bits[at + 1];
+      at += 2;
+    } else {  // absolute: `value` indices follow, padded to a 16-bit boundary
+      const std::size_t data_bytes = four_bit ? (value + 1) / 2 : value;
+      const std::size_t padded = (data_bytes + 1) & ~std::size_t{1};
+      const unsigned char* data = bits + at;
+      const std::int64_t available = static_cast<std::int64_t>(
+          four_bit ? 2 * std::min(data_bytes, size - at) : std::min(data_bytes, size - at));
+      put_run(row, x, std::min<std::int64_t>(value, available), [&](std::int64_t k) {
+        return four_bit ? ((k & 1) != 0 ? data[k / 2] & 0x0Fu : unsigned{data[k / 2]} >> 4)
+                        : unsigned{data[k]};
+      });
+      if (padded > size - at) break;
+      at += padded;
+      x += value;
+    }
+  }
+}
+
+std::optional<std::uint32_t> RunLengthImage::at(std::size_t row_slot,
+                                                std::size_t column_slot) const {
+  const std::uint32_t pixel = pixels_[row_slot * columns_.size() + column_slot];
+  if (pixel == kUnset) return std::nullopt;
+  return pixel;
+}
