@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "slideshow/bitmap_file.h"
 
 // The line drawn at the top of the screen at every tick. It is also the format wsprintf copies
 // into the shared text buffer, so it holds no '%'. The number is one of those kept for fiction.
@@ -17,10 +18,10 @@ inline constexpr WORD kMaxPaletteEntries = (kPaletteBufferSize - 4) / 4;
 
 // Fills `buffer` (kPaletteBufferSize bytes) as a LOGPALETTE for `picture`: version 0x300 and
 // one entry for each of the picture's colour-table entries, red, green and blue taken from the
-// entry's third, second and first byte, flags 0; at most kMaxPaletteEntries entries, and never
-// more than the picture's memory block actually holds behind its header. A 24-bit picture gives
-// a palette of no entries. Sets DibColourCount and DibColourTableSize, as DibBits does.
-void BuildSlidePalette(BYTE* picture, BYTE* buffer);
+// entry's third, second and first byte, flags 0; at most kMaxPaletteEntries entries. A 24-bit
+// picture gives a palette of no entries. Sets DibColourCount and DibColourTableSize, as DibBits
+// does.
+void BuildSlidePalette(PackedDib picture, BYTE* buffer);
 
 // The work of one WM_TIMER of the saver window: loads the next picture (LoadNextPicture). With
 // no picture it returns at once: nothing is drawn, no device context taken, and the cursor

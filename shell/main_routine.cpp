@@ -1,0 +1,120 @@
+#include "shell/main_routine.h"
+
+#include "platform/entry/module_entry.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "settings/configure_dialog.h"
+#include "settings/saver_strings.h"
+#include "shell/help_hook.h"
+#include "shell/shared_values.h"
+#include "slideshow/saver_window_proc.h"
+
+namespace {
+
+constexpr WORD kPenFlags = 1;
+
+enum class Mode { Saver, SetUpOwned, SetUpUnowned };
+
+constexpr LPCSTR kSaverSwitches[] = {"/s", "-s", "s"};
+constexpr LPCSTR kSetUpSwitches[] = {"/c", "-c", "c"};
+
+// The whole line is compared, case ignored: no prefixes, no further arguments.
+Mode ModeOf(LPCSTR command_line) {
+  const LPCSTR line = command_line ? command_line : "";
+  for (LPCSTR saver : kSaverSwitches) {
+    if (lstrcmpi(line, saver) == 0) return Mode::Saver;
+  }
+  for (LPCSTR set_up : kSetUpSwitches) {
+    if (lstrcmpi(line, set_up) == 0) return Mode::SetUpOwned;
+  }
+  return Mode::SetUpUnowned;
+}
+
+// The pen extension's registration entry, or null when there is no extension.
+REGISTERPENAPPPROC FindPenRegistration() {
+  const auto pen_module = static_cast<HMODULE>(GetSystemMetrics(SM_PENWINDOWS));
+  return reinterpret_cast<REGISTERPENAPPPROC>(GetProcAddress(pen_module, "RegisterPenApp"));
+}
+
+void InstallHelpHook() {
+  SaverHelpMessage = RegisterWindowMessage(SaverAppName);
+  if (SaverHelpMessage == 0) return;
+  HelpHookInstance = MakeProcInstance(HELPMESSAGEFILTERHOOKFUNCTION, SaverInstance);
+  PreviousHelpHook = SetWindowsHook(WH_MSGFILTER, HelpHookInstance);
+}
+
+void RemoveHelpHook() {
+  if (SaverHelpMessage == 0) return;
+  UnhookWindowsHook(WH_MSGFILTER, HelpHookInstance);
+  FreeProcInstance(HelpHookInstance);
+  HelpHookInstance = nullptr;
+  PreviousHelpHook = nullptr;
+}
+
+INT RunSaver(HINSTANCE previous) {
+  if (!CreateSaverWindow(SaverInstance, previous)) return 0;
+  MSG msg{};
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return static_cast<INT>(msg.wParam);
+}
+
+}  // namespace
+
+INT CreateSaverWindow(HINSTANCE instance, HINSTANCE previous) {
+  if (previous) return 0;
+  WNDCLASS saver_class{};
+  saver_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS;
+  saver_class.lpfnWndProc = SCREENSAVERPROC;
+  saver_class.hInstance = instance;
+  saver_class.hIcon = LoadIcon(instance, MAKEINTRESOURCE(kSaverIconId));
+  saver_class.hCursor = 0;  // no cursor over the window
+  saver_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  saver_class.lpszClassName = kSaverWindowClass;
+  if (!RegisterClass(&saver_class)) return 0;
+  SaverWindow = CreateWindowEx(WS_EX_TOPMOST, kSaverWindowClass, "", WS_POPUP | WS_VISIBLE, 0, 0,
+                               static_cast<INT>(GetSystemMetrics(SM_CXSCREEN)),
+                               static_cast<INT>(GetSystemMetrics(SM_CYSCREEN)), 0, 0, instance,
+                               nullptr);
+  return SaverWindow ? 1 : 0;
+}
+
+INT RunConfigureDialog(HINSTANCE instance, BOOL with_owner) {
+  const DLGPROC dialog_proc = MakeProcInstance(SCREENSAVERCONFIGUREDIALOG, instance);
+  if (!dialog_proc) return 0;
+  const HWND owner = with_owner ? GetActiveWindow() : 0;
+  if (PrepareDialogClasses(instance)) {
+    SaverWindow = 0;
+    DialogBox(instance, MAKEINTRESOURCE(kConfigureDialogId), owner, dialog_proc);
+  }
+  FreeProcInstance(dialog_proc);
+  return 1;
+}
+
+INT WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, INT /*show*/) {
+  SaverInstance = instance;
+  const REGISTERPENAPPPROC pen_registration = FindPenRegistration();
+  if (pen_registration) pen_registration(kPenFlags, TRUE);
+  LoadString(SaverInstance, kSaverAppNameId, SaverAppName, kSaverAppNameSize);
+  InstallHelpHook();
+
+  INT exit_code = 0;
+  switch (ModeOf(command_line)) {
+    case Mode::Saver:
+      exit_code = RunSaver(previous);
+      break;
+    case Mode::SetUpOwned:
+      exit_code = RunConfigureDialog(SaverInstance, TRUE);
+      break;
+    case Mode::SetUpUnowned:
+      exit_code = RunConfigureDialog(SaverInstance, FALSE);
+      break;
+  }
+
+  if (pen_registration) pen_registration(kPenFlags, FALSE);
+  RemoveHelpHook();
+  return exit_code;
+}
