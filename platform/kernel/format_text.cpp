@@ -101,7 +101,8 @@ INT wsprintfBounded(LPSTR buffer, std::size_t size, LPCSTR format, ...) {
     char* const digits_end = digits + sizeof digits;
     switch (*p) {
       case '\0':
-        --p;  // a lone '%' at the end: stop at the terminator
+        out.Put('%');  // a lone '%' at the end is copied; stop at the terminator
+        --p;
         break;
       case 's': {
         const char* text = va_arg(args, const char*);
