@@ -1,0 +1,132 @@
+#include "slideshow/bitmap_file.h"
+
+#include <cstdint>
+
+#include "platform/kernel.h"
+
+DWORD DibColourCount = 0;
+DWORD DibColourTableSize = 0;
+
+namespace {
+
+constexpr WORD kBitmapSignature = 0x4D42;  // "BM"
+constexpr UINT kFileHeaderBytes = 14;
+constexpr DWORD kReadPieceBytes = 32768;
+constexpr DWORD kCoreHeaderBytes = 12;
+constexpr DWORD kSmallestInfoHeaderBytes = 16;
+constexpr DWORD kInfoHeaderWithColoursUsed = 36;  // biClrUsed lies at 32..35
+constexpr DWORD kInfoHeaderWithCompression = 20;  // biCompression lies at 16..19
+
+WORD ReadWord(const BYTE* at) { return static_cast<WORD>(at[0] | (at[1] << 8)); }
+DWORD ReadDword(const BYTE* at) {
+  return static_cast<DWORD>(at[0]) | (static_cast<DWORD>(at[1]) << 8) |
+         (static_cast<DWORD>(at[2]) << 16) | (static_cast<DWORD>(at[3]) << 24);
+}
+
+bool IsCoreHeader(const BYTE* dib) { return DibHeaderSize(dib) == kCoreHeaderBytes; }
+WORD BitCount(const BYTE* dib) { return ReadWord(dib + (IsCoreHeader(dib) ? 10 : 14)); }
+
+// The colour count a bit count implies when the header gives none: 2, 16 or 256 for 1, 4 or 8
+// bits; no table for 16, 24 and 32 bits; 2 to the power b for the counts that never load.
+DWORD ColourCountForBits(WORD bits) {
+  if (bits == 16 || bits == 24 || bits >= 32) return 0;
+  return DWORD{1} << bits;
+}
+
+DWORD ColourCount(const BYTE* dib) {
+  DWORD count = 0;
+  if (!IsCoreHeader(dib) && DibHeaderSize(dib) >= kInfoHeaderWithColoursUsed) {
+    count = ReadDword(dib + 32);
+  }
+  return count != 0 ? count : ColourCountForBits(BitCount(dib));
+}
+
+DWORD ColourEntryBytes(const BYTE* dib) { return IsCoreHeader(dib) ? 3 : 4; }
+
+bool IsCompressed(const BYTE* dib) {
+  return !IsCoreHeader(dib) && DibHeaderSize(dib) >= kInfoHeaderWithCompression &&
+         ReadDword(dib + 16) != BI_RGB;
+}
+
+// Whether a block of `size` bytes is a bitmap that loads (see the header).
+bool IsLoadable(const BYTE* dib, DWORD size) {
+  if (size < 4) return false;
+  const DWORD header = DibHeaderSize(dib);
+  if (header != kCoreHeaderBytes && header < kSmallestInfoHeaderBytes) return false;
+  if (header > size) return false;
+
+  const WORD bits = BitCount(dib);
+  const bool direct = bits == 16 || bits == 32;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !direct) return false;
+  if (direct && IsCompressed(dib)) return false;
+
+  const std::uint64_t table =
+      std::uint64_t{ColourCount(dib)} * std::uint64_t{ColourEntryBytes(dib)};
+  std::uint64_t rows = 0;
+  if (!IsCompressed(dib)) {
+    const std::uint64_t row_bytes = (std::uint64_t{DibWidth(dib)} * bits + 31) / 32 * 4;
+    rows = row_bytes * DibHeight(dib);
+  }
+  return std::uint64_t{header} + table + rows <= size;
+}
+
+// Reads `size` bytes into `block` in pieces of 32768; false when any piece comes up short.
+bool ReadPieces(HFILE file, BYTE* block, DWORD size) {
+  DWORD done = 0;
+  while (done < size) {
+    const DWORD remaining = size - done;
+    const auto piece = static_cast<UINT>(remaining < kReadPieceBytes ? remaining : kReadPieceBytes);
+    if (_lread(file, block + done, piece) != piece) return false;
+    done += piece;
+  }
+  return true;
+}
+
+}  // namespace
+
+PackedDib LoadBitmapFile(LPCSTR file_name) {
+  const HFILE file = _lopen(file_name, OF_READ | OF_SHARE_DENY_WRITE);
+  if (file == HFILE_ERROR) return nullptr;
+
+  BYTE file_header[kFileHeaderBytes];
+  if (_lread(file, file_header, kFileHeaderBytes) != kFileHeaderBytes ||
+      ReadWord(file_header) != kBitmapSignature) {
+    _lclose(file);
+    return nullptr;
+  }
+  const DWORD size = ReadDword(file_header + 2) - DWORD{kFileHeaderBytes};
+
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  auto* dib = static_cast<BYTE*>(GlobalLock(block));
+  if (dib == nullptr) {
+    if (block != 0) GlobalFree(block);
+    _lclose(file);
+    return nullptr;
+  }
+  const bool read = ReadPieces(file, dib, size);
+  _lclose(file);
+  if (!read || !IsLoadable(dib, size)) {
+    FreePackedDib(dib);
+    return nullptr;
+  }
+  return dib;
+}
+
+void FreePackedDib(PackedDib dib) {
+  if (dib == nullptr) return;
+  const HGLOBAL block = GlobalHandle(dib);
+  GlobalUnlock(block);
+  GlobalFree(block);
+}
+
+DWORD DibHeaderSize(const BYTE* dib) { return ReadDword(dib); }
+
+WORD DibWidth(const BYTE* dib) { return ReadWord(dib + 4); }
+
+WORD DibHeight(const BYTE* dib) { return ReadWord(dib + (IsCoreHeader(dib) ? 6 : 8)); }
+
+BYTE* DibBits(PackedDib dib) {
+  DibColourCount = ColourCount(dib);
+  DibColourTableSize = ColourEntryBytes(dib) * DibColourCount;
+  return dib + DibHeaderSize(dib) + DibColourTableSize;
+}
