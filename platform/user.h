@@ -48,6 +48,8 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last);
 inline constexpr UINT PM_NOREMOVE = 0x0000;
 inline constexpr UINT PM_REMOVE = 0x0001;
 BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove);
+// Waits (on the screen's clock) until a message is there, retrieving none.
+void WaitMessage();
 BOOL TranslateMessage(const MSG* msg);   // posts WM_CHAR / WM_SYSCHAR for key presses
 LONG DispatchMessage(const MSG* msg);
 void PostQuitMessage(INT exit_code);

@@ -140,11 +140,16 @@ bool WaitFor(HWND filter, UINT first, UINT last, std::optional<std::uint64_t> li
   }
 }
 
-void DefaultStarvation() {
+[[noreturn]] void DefaultStarvation() {
   std::fprintf(stderr,
                "kovashow: nothing more can happen (no timer runs and no input can come); "
                "ending\n");
   std::exit(2);
+}
+
+void Starve() {
+  StarvationHandler handler = state().starvation_handler;
+  (handler ? handler : DefaultStarvation)();
 }
 
 }  // namespace
@@ -171,11 +176,17 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
   for (;;) {
     if (Fetch(msg, window, first, last, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
     if (!WaitFor(window, first, last, std::nullopt)) {
-      StarvationHandler handler = state().starvation_handler;
-      (handler ? handler : DefaultStarvation)();
+      Starve();
       *msg = Stamp(0, WM_QUIT, 2, 0);
       return FALSE;
     }
+  }
+}
+
+void WaitMessage() {
+  if (!WaitFor(0, 0, 0, std::nullopt)) {
+    Starve();
+    PostQuitMessage(2);
   }
 }
 

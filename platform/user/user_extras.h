@@ -49,7 +49,7 @@ void SetDispatchObserver(DispatchObserver observer);
 // the screen says no input will arrive (a headless screen whose script has run out). The
 // default handler prints a one-line message on standard error and ends the program with exit
 // code 2; the test session installs one that throws. A handler that returns makes GetMessage
-// return FALSE as if WM_QUIT had come, with exit code 2.
+// return FALSE as if WM_QUIT had come with exit code 2 (WaitMessage posts that quit).
 using StarvationHandler = void (*)();
 void SetStarvationHandler(StarvationHandler handler);  // null: the default
 

@@ -1,0 +1,173 @@
+// The task's queue: what comes out in which order, timers on the virtual clock, registered
+// messages, WM_QUIT, and a loop that could only wait for ever.
+#include <gtest/gtest.h>
+
+#include "platform/diagnostics.h"
+#include "platform/headless/headless_session.h"
+#include "platform/user.h"
+#include "platform/user/user_extras.h"
+#include "tests/user/message_log.h"
+
+namespace {
+
+class user_queue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(RegisterLoggedClass(), 0);
+    window = CreateLoggedPopup(RECT{0, 0, 100, 100});
+    ASSERT_NE(window, 0);
+    session.run_for(0);  // the creation's own painting and cursor update
+    Log().clear();
+  }
+
+  HeadlessSession session{200, 200};
+  HWND window = 0;
+};
+
+using user_queue_DeathTest = user_queue;
+
+TEST_F(user_queue, PostedAndInputComeBeforePaintAndPaintBeforeTimers) {
+  SetTimer(window, 1, 10, nullptr);
+  session.screen().wait_for_input(session.now_ms() + 10);  // the timer is due, unretrieved
+  InvalidateRect(window, nullptr, FALSE);
+  session.key_press('Q', 'q', false, 0);
+  PostMessage(window, WM_USER + 1, 0, 0);
+  session.run_for(0);
+  std::vector<UINT> order = Log().sequence(window, {WM_USER + 1, WM_KEYDOWN, WM_PAINT, WM_TIMER});
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_KEYDOWN, WM_PAINT, WM_TIMER}));
+}
+
+TEST_F(user_queue, TimerFiresOncePerIntervalOverAnHourOfVirtualTime) {
+  ASSERT_EQ(SetTimer(window, 200, 5000, nullptr), 200);
+  session.run_for(3'600'000);
+  EXPECT_EQ(Log().count(window, WM_TIMER), 720u);
+  for (const LoggedMessage& m : Log().messages) {
+    if (m.message == WM_TIMER) {
+      EXPECT_EQ(m.wparam, 200);
+    }
+  }
+}
+
+TEST_F(user_queue, LongWorkLeavesOneTimerMessageNotOnePerMissedInterval) {
+  SetTimer(window, 7, 10, nullptr);
+  // A second of work without looking at the queue: the clock moves on past 100 intervals.
+  session.screen().wait_for_input(session.now_ms() + 1000);
+  MSG msg;
+  int timers_seen = 0;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_TIMER) ++timers_seen;
+    DispatchMessage(&msg);
+  }
+  EXPECT_EQ(timers_seen, 1);
+}
+
+TEST_F(user_queue, ZeroIntervalTimerDoesNotStarveInput) {
+  ASSERT_NE(SetTimer(window, 1, 0, nullptr), 0);
+  session.key_press(VK_ESCAPE, 0x1B, false, 250);
+  ASSERT_TRUE(session.run_until([&] { return Log().count(window, WM_KEYDOWN) == 1; }, 1000));
+  EXPECT_GT(Log().count(window, WM_TIMER), 0u);
+}
+
+TEST_F(user_queue, KillTimerStopsTicksAndEveryTimerIsCounted) {
+  int before = LiveObjects(ObjectKind::Timer);
+  ASSERT_EQ(SetTimer(window, 3, 100, nullptr), 3);
+  ASSERT_EQ(SetTimer(window, 3, 50, nullptr), 3) << "setting it again replaces it";
+  EXPECT_EQ(LiveObjects(ObjectKind::Timer), before + 1);
+  session.run_for(200);
+  EXPECT_EQ(Log().count(window, WM_TIMER), 4u);
+  EXPECT_TRUE(KillTimer(window, 3));
+  EXPECT_FALSE(KillTimer(window, 3));
+  EXPECT_EQ(LiveObjects(ObjectKind::Timer), before);
+  session.run_for(1000);
+  EXPECT_EQ(Log().count(window, WM_TIMER), 4u);
+}
+
+TEST_F(user_queue, DestroyingTheWindowReleasesItsTimers) {
+  int timers = LiveObjects(ObjectKind::Timer);
+  int windows = LiveObjects(ObjectKind::Window);
+  SetTimer(window, 1, 10, nullptr);
+  SetTimer(window, 2, 20, nullptr);
+  DestroyWindow(window);
+  EXPECT_EQ(LiveObjects(ObjectKind::Timer), timers);
+  EXPECT_EQ(LiveObjects(ObjectKind::Window), windows - 1);
+}
+
+TEST_F(user_queue, TimerCallbackRunsInsteadOfTheWindowProcedure) {
+  static int calls = 0;
+  calls = 0;
+  UINT id = SetTimer(0, 0, 100, [](HWND, UINT message, UINT, DWORD) {
+    if (message == WM_TIMER) ++calls;
+  });
+  ASSERT_NE(id, 0);
+  session.run_for(1000);
+  EXPECT_EQ(calls, 10);
+  EXPECT_EQ(Log().count(window, WM_TIMER), 0u);
+  KillTimer(0, id);
+}
+
+TEST_F(user_queue, InjectedFaultsMakeTimerAndRegisteredMessageFail) {
+  InjectFault(Fault::SetTimer);
+  EXPECT_EQ(SetTimer(window, 200, 1000, nullptr), 0);
+  EXPECT_EQ(SetTimer(window, 200, 1000, nullptr), 200) << "only the one call fails";
+  InjectFault(Fault::RegisterWindowMessage);
+  EXPECT_EQ(RegisterWindowMessage("Help"), 0);
+}
+
+TEST_F(user_queue, RegisteredMessagesShareNumbersByNameIgnoringCase) {
+  UINT help = RegisterWindowMessage("Zentor Help");
+  EXPECT_GE(help, 0xC000);
+  EXPECT_EQ(RegisterWindowMessage("ZENTOR help"), help);
+  EXPECT_NE(RegisterWindowMessage("Other"), help);
+}
+
+TEST_F(user_queue, SendMessageRunsAtOnceNested) {
+  HWND second = CreateLoggedPopup(RECT{0, 0, 10, 10});
+  Log().clear();
+  Log().answers[{window, WM_USER}] = [&](HWND, WPARAM, LPARAM) -> LRESULT {
+    return SendMessage(second, WM_USER + 2, 0, 0) + 1;
+  };
+  Log().answers[{second, WM_USER + 2}] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 41; };
+  EXPECT_EQ(SendMessage(window, WM_USER, 0, 0), 42);
+  EXPECT_EQ(Log().sequence(0, {WM_USER, WM_USER + 2}), (std::vector<UINT>{WM_USER, WM_USER + 2}));
+  EXPECT_EQ(SendMessage(0x7777, WM_USER, 0, 0), 0) << "no such window";
+}
+
+TEST_F(user_queue, QuitEndsGetMessageWithItsCode) {
+  PostQuitMessage(7);
+  MSG msg;
+  EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 7);
+}
+
+TEST_F(user_queue, GetMessageThatCouldOnlyWaitForEverFailsTheTest) {
+  MSG msg;
+  EXPECT_THROW(GetMessage(&msg, 0, 0, 0), HeadlessSession::Starved);
+}
+
+TEST_F(user_queue_DeathTest, WithoutTheSessionsHandlerAStarvedLoopEndsTheProgram) {
+  SetStarvationHandler(nullptr);
+  MSG msg;
+  EXPECT_EXIT(GetMessage(&msg, 0, 0, 0), ::testing::ExitedWithCode(2), "nothing more can happen");
+}
+
+TEST_F(user_queue, TranslateMessageMakesCharactersFromKeysWithOne) {
+  session.key_press('A', 'a', false, 0);
+  session.key_press(VK_SHIFT, 0, false, 0);
+  session.key_press('X', 'x', true, 0);
+  session.run_for(0);
+  std::vector<UINT> order =
+      Log().sequence(window, {WM_KEYDOWN, WM_CHAR, WM_SYSKEYDOWN, WM_SYSCHAR});
+  EXPECT_EQ(order, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_SYSKEYDOWN,
+                                      WM_SYSCHAR}));
+  for (const LoggedMessage& m : Log().messages) {
+    if (m.message == WM_CHAR) {
+      EXPECT_EQ(m.wparam, 'a');
+    }
+    if (m.message == WM_SYSCHAR) {
+      EXPECT_EQ(m.wparam, 'x');
+    }
+  }
+}
+
+}  // namespace
