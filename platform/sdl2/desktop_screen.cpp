@@ -1,0 +1,18 @@
+#include "platform/screen/desktop_screen.h"
+
+#include "platform/sdl2/desktop_request.h"
+#include "platform/sdl2/sdl_screen.h"
+
+std::unique_ptr<Screen> CreateDesktopScreen(std::string& error) {
+  const DesktopEnvironment environment = DesktopEnvironment::FromProcess();
+  std::optional<DesktopRequest> request = ReadDesktopRequest(environment, error);
+  if (!request) return nullptr;
+  std::string reason;
+  std::unique_ptr<SdlScreen> screen = SdlScreen::Open(*request, reason);
+  if (!screen) {
+    const std::string& name =
+        environment.display.empty() ? environment.wayland_display : environment.display;
+    error = "cannot use the display \"" + name + "\" (" + reason + ")";
+  }
+  return screen;
+}

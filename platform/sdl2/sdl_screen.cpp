@@ -1,0 +1,309 @@
+#include "platform/sdl2/sdl_screen.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/sdl2/input_translation.h"
+
+namespace {
+
+std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+void SetHints() {
+  // SIGTERM and SIGINT end the program as usual: a host that stops the saver with a signal
+  // must not be answered by the saver's closing check.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A screen saver leaves the desktop's own blanking and power saving alone.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "kovashow");
+}
+
+// The renderer for `window`: the desktop's accelerated one where there is one, else SDL's
+// software renderer.
+SdlRenderer MakeRenderer(SDL_Window* window) {
+  SdlRenderer renderer(SDL_CreateRenderer(window, -1, 0));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  return renderer;
+}
+
+void PaintBlack(SDL_Renderer* renderer) {
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+}
+
+constexpr Uint32 kFullScreenFlags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+                                    SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+
+}  // namespace
+
+std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::string& error) {
+  SetHints();
+  std::unique_ptr<SdlScreen> screen(new SdlScreen());
+  if (!screen->video_.started()) {
+    error = SdlFailure("SDL cannot open it");
+    return nullptr;
+  }
+  screen->start_ticks_ = SDL_GetTicks64();
+  bool opened = false;
+  switch (request.mode) {
+    case DesktopRequest::Mode::FullScreen:
+      opened = screen->open_full_screen(error);
+      break;
+    case DesktopRequest::Mode::Windowed:
+      opened = screen->open_windowed(request.width, request.height, error);
+      break;
+    case DesktopRequest::Mode::Foreign:
+      opened = screen->open_foreign(request.foreign_window, error);
+      break;
+  }
+  if (!opened) return nullptr;
+  SDL_StartTextInput();
+  return screen;
+}
+
+bool SdlScreen::open_full_screen(std::string& error) {
+  const int displays = SDL_GetNumVideoDisplays();
+  if (displays < 1) {
+    error = SdlFailure("no display found");
+    return false;
+  }
+  // The other displays first, so that the frame's window is the last one opened, on top.
+  for (int display = 1; display < displays; ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && !open_cover(bounds, error)) return false;
+  }
+  SDL_Rect primary;
+  if (SDL_GetDisplayBounds(0, &primary) != 0) {
+    error = SdlFailure("cannot read the primary display's size");
+    return false;
+  }
+  primary.w = std::min(primary.w, kMaxScreenSide);
+  primary.h = std::min(primary.h, kMaxScreenSide);
+  window_.reset(SDL_CreateWindow("kovashow", primary.x, primary.y, primary.w, primary.h,
+                                 kFullScreenFlags));
+  if (!window_) {
+    error = SdlFailure("cannot open a full-screen window");
+    return false;
+  }
+  frame_.width = primary.w;
+  frame_.height = primary.h;
+  if (!prepare_frame(error)) return false;
+  take_focus();
+  SDL_SetWindowKeyboardGrab(window_.get(), SDL_TRUE);
+  SDL_SetWindowMouseGrab(window_.get(), SDL_TRUE);
+  return true;
+}
+
+bool SdlScreen::open_cover(const SDL_Rect& bounds, std::string& error) {
+  Cover cover;
+  cover.window.reset(
+      SDL_CreateWindow("kovashow", bounds.x, bounds.y, bounds.w, bounds.h, kFullScreenFlags));
+  if (cover.window) cover.renderer = MakeRenderer(cover.window.get());
+  if (!cover.renderer) {
+    error = SdlFailure("cannot cover a second display");
+    return false;
+  }
+  PaintBlack(cover.renderer.get());
+  covers_.push_back(std::move(cover));
+  return true;
+}
+
+bool SdlScreen::open_windowed(int width, int height, std::string& error) {
+  window_.reset(SDL_CreateWindow("kovashow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 width, height, 0));
+  if (!window_) {
+    error = SdlFailure("cannot open a window");
+    return false;
+  }
+  frame_.width = width;
+  frame_.height = height;
+  if (!prepare_frame(error)) return false;
+  take_focus();
+  return true;
+}
+
+bool SdlScreen::open_foreign(std::uintptr_t window_id, std::string& error) {
+  window_.reset(SDL_CreateWindowFrom(reinterpret_cast<const void*>(window_id)));
+  if (!window_) {
+    error = SdlFailure("cannot draw into the window XSCREENSAVER_WINDOW names");
+    return false;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  frame_.width = std::clamp(width, 1, kMaxScreenSide);
+  frame_.height = std::clamp(height, 1, kMaxScreenSide);
+  return prepare_frame(error);
+}
+
+bool SdlScreen::prepare_frame(std::string& error) {
+  renderer_ = MakeRenderer(window_.get());
+  if (renderer_) {
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                     SDL_TEXTUREACCESS_STREAMING, frame_.width, frame_.height));
+  }
+  if (!texture_) {
+    error = SdlFailure("cannot draw on the display");
+    return false;
+  }
+  pixels_.assign(static_cast<std::size_t>(frame_.width) * static_cast<std::size_t>(frame_.height),
+                 0);
+  frame_.pixels = pixels_.data();
+  frame_.stride = frame_.width;
+  present(RECT{0, 0, static_cast<INT>(frame_.width), static_cast<INT>(frame_.height)});
+  return true;
+}
+
+void SdlScreen::take_focus() {
+  SDL_RaiseWindow(window_.get());
+  SDL_SetWindowInputFocus(window_.get());
+}
+
+void SdlScreen::present(const RECT& dirty) {
+  const int left = std::max<int>(dirty.left, 0);
+  const int top = std::max<int>(dirty.top, 0);
+  const int right = std::min<int>(dirty.right, frame_.width);
+  const int bottom = std::min<int>(dirty.bottom, frame_.height);
+  if (left >= right || top >= bottom) return;
+  const SDL_Rect area{left, top, right - left, bottom - top};
+  const std::size_t first = static_cast<std::size_t>(top) * static_cast<std::size_t>(frame_.stride) +
+                            static_cast<std::size_t>(left);
+  SDL_UpdateTexture(texture_.get(), &area, pixels_.data() + first,
+                    frame_.stride * static_cast<int>(sizeof(std::uint32_t)));
+  show_frame();
+}
+
+void SdlScreen::show_frame() {
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  // At its own size from the top left, also when a foreign window has been resized since.
+  const SDL_Rect whole{0, 0, frame_.width, frame_.height};
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &whole);
+  SDL_RenderPresent(renderer_.get());
+}
+
+std::uint64_t SdlScreen::now_ms() const { return SDL_GetTicks64() - start_ticks_; }
+
+std::vector<InputEvent> SdlScreen::wait_for_input(std::optional<std::uint64_t> deadline_ms) {
+  std::vector<InputEvent> input;
+  for (;;) {
+    SDL_Event event;
+    bool got = false;
+    if (!deadline_ms) {
+      got = SDL_WaitEvent(&event) != 0;
+    } else if (std::uint64_t now = now_ms(); now < *deadline_ms) {
+      const std::uint64_t wait = std::min<std::uint64_t>(*deadline_ms - now, INT_MAX);
+      got = SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0;
+    } else {
+      got = SDL_PollEvent(&event) != 0;
+    }
+    if (got) {
+      // Everything that is there now goes up together: a key and the text it typed arrive as
+      // two SDL events and are joined here.
+      do translate(event, input);
+      while (SDL_PollEvent(&event) != 0);
+      if (focus_leaving_) {
+        focus_leaving_ = false;
+        focus_lost_ = true;
+        InputEvent lost;
+        lost.kind = InputEvent::Kind::FocusLost;
+        lost.time_ms = now_ms();
+        input.push_back(lost);
+      }
+    }
+    if (!input.empty()) return input;
+    if (deadline_ms && now_ms() >= *deadline_ms) return input;
+  }
+}
+
+void SdlScreen::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+  if (event.type == SDL_WINDOWEVENT) {
+    const bool ours = event.window.windowID == SDL_GetWindowID(window_.get());
+    if (ours && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+      InputEvent close;
+      close.kind = InputEvent::Kind::CloseRequest;
+      close.time_ms = now_ms();
+      out.push_back(close);
+    } else if (ours && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      focus_leaving_ = false;
+      if (focus_lost_) {
+        focus_lost_ = false;
+        InputEvent gained;
+        gained.kind = InputEvent::Kind::FocusGained;
+        gained.time_ms = now_ms();
+        out.push_back(gained);
+      }
+    } else {
+      handle_window_event(event.window);
+    }
+    return;
+  }
+  POINT position{0, 0};
+  if (event.type == SDL_MOUSEMOTION) {
+    position = frame_point(event.motion.windowID, event.motion.x, event.motion.y);
+  } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+    position = frame_point(event.button.windowID, event.button.x, event.button.y);
+  }
+  TranslateInput(event, position, now_ms(), out);
+}
+
+void SdlScreen::handle_window_event(const SDL_WindowEvent& event) {
+  const bool ours = event.windowID == SDL_GetWindowID(window_.get());
+  switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (ours) {
+        show_frame();
+        return;
+      }
+      for (Cover& cover : covers_) {
+        if (event.windowID == SDL_GetWindowID(cover.window.get())) PaintBlack(cover.renderer.get());
+      }
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (ours) focus_leaving_ = true;
+      return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // A cover took the focus: it belongs to the frame's window, and no other program has it.
+      focus_leaving_ = false;
+      take_focus();
+      return;
+    default:
+      return;
+  }
+}
+
+POINT SdlScreen::frame_point(Uint32 window_id, int x, int y) const {
+  SDL_Window* window = SDL_GetWindowFromID(window_id);
+  if (window != nullptr && window != window_.get()) {
+    int window_x = 0, window_y = 0, frame_x = 0, frame_y = 0;
+    SDL_GetWindowPosition(window, &window_x, &window_y);
+    SDL_GetWindowPosition(window_.get(), &frame_x, &frame_y);
+    x += window_x - frame_x;
+    y += window_y - frame_y;
+  }
+  return clamped(x, y);
+}
+
+POINT SdlScreen::clamped(int x, int y) const {
+  return POINT{static_cast<INT>(std::clamp(x, 0, frame_.width - 1)),
+               static_cast<INT>(std::clamp(y, 0, frame_.height - 1))};
+}
+
+POINT SdlScreen::cursor_position() const {
+  // SDL keeps the pointer's desktop position from the motion it has read; read what is there.
+  SDL_PumpEvents();
+  int x = 0, y = 0, frame_x = 0, frame_y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  SDL_GetWindowPosition(window_.get(), &frame_x, &frame_y);
+  return clamped(x - frame_x, y - frame_y);
+}
+
+void SdlScreen::set_cursor_position(POINT position) {
+  const POINT target = clamped(position.x, position.y);
+  SDL_WarpMouseInWindow(window_.get(), target.x, target.y);
+}
+
+void SdlScreen::show_cursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

@@ -1,0 +1,75 @@
+// The screen on a real display through SDL2.
+//
+// The frame lives in memory; present() uploads the changed part to a streaming texture and
+// shows it, so what the windows drew stays until they draw again, also when the desktop asks
+// for the window to be drawn afresh. In full-screen mode the frame covers the primary display
+// (SDL's display 0), every other display gets a black window of its own, and the keyboard and
+// the pointer are grabbed by the frame's window while it has the focus, which it takes on
+// opening. A windowed screen and one inside a foreign window grab nothing: the first is for
+// trying the saver out, and in the second the host program holds the input.
+//
+// Time is SDL's millisecond clock; wait_for_input() sleeps in SDL_WaitEventTimeout, so an idle
+// screen costs no CPU. Cursor positions are frame coordinates: the pointer's place on the
+// desktop less the frame window's origin, clamped to the frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/screen/screen.h"
+#include "platform/sdl2/desktop_request.h"
+#include "platform/sdl2/sdl_handles.h"
+
+class SdlScreen final : public Screen {
+ public:
+  // Opens the display as `request` asks. Null, with SDL's reason in `error`, when the display
+  // cannot be opened or drawn on.
+  static std::unique_ptr<SdlScreen> Open(const DesktopRequest& request, std::string& error);
+
+  int width() const override { return frame_.width; }
+  int height() const override { return frame_.height; }
+  Surface& frame() override { return frame_; }
+  void present(const RECT& dirty) override;
+  std::uint64_t now_ms() const override;
+  std::vector<InputEvent> wait_for_input(std::optional<std::uint64_t> deadline_ms) override;
+  POINT cursor_position() const override;
+  void set_cursor_position(POINT position) override;
+  void show_cursor(bool visible) override;
+
+ private:
+  // A black window over a display other than the primary one.
+  struct Cover {
+    SdlWindow window;
+    SdlRenderer renderer;
+  };
+
+  SdlScreen() = default;
+  bool open_full_screen(std::string& error);
+  bool open_windowed(int width, int height, std::string& error);
+  bool open_foreign(std::uintptr_t window_id, std::string& error);
+  bool prepare_frame(std::string& error);
+  bool open_cover(const SDL_Rect& bounds, std::string& error);
+  void take_focus();
+
+  void show_frame();  // draws the whole texture to the window
+  void handle_window_event(const SDL_WindowEvent& event);
+  void translate(const SDL_Event& event, std::vector<InputEvent>& out);
+  POINT frame_point(Uint32 window_id, int x, int y) const;
+  POINT clamped(int x, int y) const;
+
+  SdlVideo video_;
+  std::uint64_t start_ticks_ = 0;
+  std::vector<Cover> covers_;
+  SdlWindow window_;
+  SdlRenderer renderer_;
+  SdlTexture texture_;
+  std::vector<std::uint32_t> pixels_;
+  Surface frame_;
+  // Focus moved away from the frame's window during the events being read; reported as
+  // FocusLost unless one of the screen's own windows took it.
+  bool focus_leaving_ = false;
+  bool focus_lost_ = false;  // FocusLost was reported and no FocusGained since
+};
