@@ -27,7 +27,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 }
 
 void GetCursorPos(POINT* point) {
-  if (point) *point = state().cursor;
+  if (point) *point = CursorPosition();
 }
 
 void SetCursorPos(INT x, INT y) { SetCursorPosition(POINT{x, y}); }

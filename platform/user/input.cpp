@@ -18,7 +18,7 @@ constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
 
 void Deliver(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   state().input_messages.push_back(MSG{window, message, wparam, lparam,
-                                       static_cast<DWORD>(CurrentTimeMs()), state().cursor});
+                                       static_cast<DWORD>(CurrentTimeMs()), CursorPosition()});
 }
 
 HWND KeyboardTarget() {
@@ -88,7 +88,7 @@ bool IsDoubleClick(const InputEvent& e, HWND target, bool in_client) {
 void Mouse(const InputEvent& e) {
   State& s = state();
   SetCursorPosition(e.position);
-  POINT p = s.cursor;
+  POINT p = CursorPosition();
   WPARAM modifiers = (e.shift ? MK_SHIFT : 0) | (e.control ? MK_CONTROL : 0);
   if (e.kind == InputEvent::Kind::ButtonDown) s.buttons |= ButtonFlag(e.button);
   if (e.kind == InputEvent::Kind::ButtonUp) s.buttons &= static_cast<WPARAM>(~ButtonFlag(e.button));
@@ -150,6 +150,16 @@ void SetCursorPosition(POINT position) {
                 std::clamp<INT>(position.y, 0, static_cast<INT>(std::max(scr.height() - 1, 0)))};
   scr.set_cursor_position(clamped);
   state().cursor = clamped;
+}
+
+POINT CursorPosition() {
+  State& s = state();
+  if (!s.cursor) {
+    Screen* scr = ActiveScreen();
+    if (!scr) return POINT{0, 0};
+    s.cursor = scr->cursor_position();
+  }
+  return *s.cursor;
 }
 
 bool ConvertNextInput() {

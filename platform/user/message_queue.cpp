@@ -26,7 +26,7 @@ bool Matches(const MSG& m, HWND filter, UINT first, UINT last) {
 
 MSG Stamp(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return MSG{window, message, wparam, lparam, static_cast<DWORD>(CurrentTimeMs()),
-             state().cursor};
+             CursorPosition()};
 }
 
 bool TakeFrom(std::deque<MSG>& queue, MSG* msg, HWND filter, UINT first, UINT last,
@@ -106,7 +106,7 @@ bool Fetch(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
       s.synthetic_move_pending = false;
       InputEvent move;
       move.kind = InputEvent::Kind::MouseMove;
-      move.position = s.cursor;
+      move.position = CursorPosition();
       move.time_ms = CurrentTimeMs();
       s.raw_input.push_back(move);
       continue;

@@ -83,7 +83,7 @@ struct State {
   std::map<std::string, UINT> registered_messages;  // by upper-cased name
   UINT last_registered_message = 0xBFFF;
 
-  POINT cursor{0, 0};
+  std::optional<POINT> cursor;  // unknown until read from the screen or moved
   HCURSOR cursor_shape = 0;
   bool cursor_shown = true;
 
@@ -143,6 +143,7 @@ void FocusLeaving(HWND going);  // the focus window, or one of its ancestors, is
 // Input (input.cpp): turns the next raw input event into messages; false when there was none.
 bool ConvertNextInput();
 void SetCursorPosition(POINT position);
+POINT CursorPosition();  // where the window system last saw the cursor
 
 // Frame layout (non_client.cpp).
 struct FrameInsets {
