@@ -42,8 +42,8 @@ class Canvas {
       if (x1 <= x0 || y1 <= y0) continue;
       mark(x0, y0, x1, y1);
       for (int y = y0; y < y1; ++y) {
-        std::uint32_t* row = surface_.pixels + static_cast<std::ptrdiff_t>(y) * surface_.stride +
-                             origin_x_;
+        std::uint32_t* row =
+            surface_.pixels + static_cast<std::ptrdiff_t>(y) * surface_.stride + origin_x_;
         span(row, x0 - origin_x_, x1 - origin_x_, y - origin_y_);
       }
     }

@@ -11,8 +11,8 @@
 
 struct DrawTarget {
   Surface* surface = nullptr;
-  POINT origin{0, 0};            // client (0, 0) in screen coordinates
-  std::vector<RECT> visible;     // screen rectangles, not overlapping; empty: draws nothing
+  POINT origin{0, 0};         // client (0, 0) in screen coordinates
+  std::vector<RECT> visible;  // screen rectangles, not overlapping; empty: draws nothing
 };
 
 // A fresh device context with the platform's defaults: system font, black text on an opaque

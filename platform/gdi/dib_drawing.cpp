@@ -51,9 +51,9 @@ bool MakeAxis(int dest, int dest_extent, std::int64_t source, std::int64_t sourc
 
 struct Placement {
   Axis x;
-  Axis y;                           // source rows counted from the bitmap's origin corner
-  std::int64_t first_scan = 0;      // the bits hold scan lines first_scan ..
-  std::int64_t scan_count = 0;      // .. first_scan + scan_count - 1
+  Axis y;                       // source rows counted from the bitmap's origin corner
+  std::int64_t first_scan = 0;  // the bits hold scan lines first_scan ..
+  std::int64_t scan_count = 0;  // .. first_scan + scan_count - 1
 };
 
 constexpr std::int64_t kNone = INT64_MIN;
@@ -108,11 +108,11 @@ bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPI
   if (IsEmptyRect(bounds)) return true;
 
   // Source columns and scan lines (counted from the origin corner) under the visible part.
-  const std::vector<std::int64_t> columns = SourceMap(
-      ax, bounds.left - ax.dest_start, bounds.right - ax.dest_start, 0, format->width);
+  const std::vector<std::int64_t> columns =
+      SourceMap(ax, bounds.left - ax.dest_start, bounds.right - ax.dest_start, 0, format->width);
   // Lines are checked once turned into scan-line numbers.
-  std::vector<std::int64_t> lines =
-      SourceMap(ay, bounds.top - ay.dest_start, bounds.bottom - ay.dest_start, INT64_MIN + 1, INT64_MAX);
+  std::vector<std::int64_t> lines = SourceMap(
+      ay, bounds.top - ay.dest_start, bounds.bottom - ay.dest_start, INT64_MIN + 1, INT64_MAX);
   for (std::int64_t& line : lines) {
     // Destination rows run downward; the source rectangle's top is its far edge from a
     // bottom-up origin.
@@ -126,21 +126,22 @@ bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPI
   const auto* data = static_cast<const unsigned char*>(bits);
   const auto size = static_cast<std::int64_t>(*bits_size);
   if (format->compression == BI_RGB) {
-    canvas.for_each_span(bounds.left, bounds.top, bounds.right, bounds.bottom,
-                         [&](std::uint32_t* row, int x0, int x1, int y) {
-      const std::int64_t line = lines[static_cast<std::size_t>(y - bounds.top)];
-      if (line == kNone) return;
-      const std::int64_t offset = (line - placement.first_scan) * format->stride;
-      const std::int64_t row_bytes = std::min(format->stride, size - offset);
-      if (row_bytes <= 0) return;
-      for (int x = x0; x < x1; ++x) {
-        const std::int64_t column = columns[static_cast<std::size_t>(x - bounds.left)];
-        if (column == kNone) continue;
-        if (const auto pixel = FetchPixel(*format, data + offset, row_bytes, column)) {
-          row[x] = *pixel;
-        }
-      }
-    });
+    canvas.for_each_span(
+        bounds.left, bounds.top, bounds.right, bounds.bottom,
+        [&](std::uint32_t* row, int x0, int x1, int y) {
+          const std::int64_t line = lines[static_cast<std::size_t>(y - bounds.top)];
+          if (line == kNone) return;
+          const std::int64_t offset = (line - placement.first_scan) * format->stride;
+          const std::int64_t row_bytes = std::min(format->stride, size - offset);
+          if (row_bytes <= 0) return;
+          for (int x = x0; x < x1; ++x) {
+            const std::int64_t column = columns[static_cast<std::size_t>(x - bounds.left)];
+            if (column == kNone) continue;
+            if (const auto pixel = FetchPixel(*format, data + offset, row_bytes, column)) {
+              row[x] = *pixel;
+            }
+          }
+        });
     return true;
   }
 
@@ -151,19 +152,20 @@ bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPI
   std::vector<std::int64_t> kept_columns = Distinct(columns, column_slots);
   const RunLengthImage image(*format, data, *bits_size, std::move(kept_lines),
                              std::move(kept_columns));
-  canvas.for_each_span(bounds.left, bounds.top, bounds.right, bounds.bottom,
-                       [&](std::uint32_t* row, int x0, int x1, int y) {
-    const std::int64_t line_slot = line_slots[static_cast<std::size_t>(y - bounds.top)];
-    if (line_slot == kNone) return;
-    for (int x = x0; x < x1; ++x) {
-      const std::int64_t column_slot = column_slots[static_cast<std::size_t>(x - bounds.left)];
-      if (column_slot == kNone) continue;
-      if (const auto pixel = image.at(static_cast<std::size_t>(line_slot),
-                                      static_cast<std::size_t>(column_slot))) {
-        row[x] = *pixel;
-      }
-    }
-  });
+  canvas.for_each_span(
+      bounds.left, bounds.top, bounds.right, bounds.bottom,
+      [&](std::uint32_t* row, int x0, int x1, int y) {
+        const std::int64_t line_slot = line_slots[static_cast<std::size_t>(y - bounds.top)];
+        if (line_slot == kNone) return;
+        for (int x = x0; x < x1; ++x) {
+          const std::int64_t column_slot = column_slots[static_cast<std::size_t>(x - bounds.left)];
+          if (column_slot == kNone) continue;
+          if (const auto pixel = image.at(static_cast<std::size_t>(line_slot),
+                                          static_cast<std::size_t>(column_slot))) {
+            row[x] = *pixel;
+          }
+        }
+      });
   return true;
 }
 
@@ -192,9 +194,9 @@ INT StretchDIBits(HDC dc, INT dest_x, INT dest_y, INT dest_width, INT dest_heigh
   return LinesInBitmap(info, placement.y.source_start, placement.y.source_extent);
 }
 
-INT SetDIBitsToDevice(HDC dc, INT dest_x, INT dest_y, INT width, INT height, INT src_x,
-                      INT src_y, UINT start_scan, UINT scan_lines, const void* bits,
-                      const BITMAPINFO* info, UINT colour_use) {
+INT SetDIBitsToDevice(HDC dc, INT dest_x, INT dest_y, INT width, INT height, INT src_x, INT src_y,
+                      UINT start_scan, UINT scan_lines, const void* bits, const BITMAPINFO* info,
+                      UINT colour_use) {
   Placement placement;
   if (width <= 0 || height <= 0 || scan_lines == 0 ||
       !MakeAxis(dest_x, width, src_x, width, placement.x) ||

@@ -65,8 +65,8 @@ std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info) {
     format.colours.resize(static_cast<std::size_t>(table_count));
     for (std::size_t i = 0; i < format.colours.size(); ++i) {
       const unsigned char* entry = base + header_size + i * entry_size;  // blue, green, red
-      format.colours[i] = (std::uint32_t{entry[2]} << 16) | (std::uint32_t{entry[1]} << 8) |
-                          entry[0];
+      format.colours[i] =
+          (std::uint32_t{entry[2]} << 16) | (std::uint32_t{entry[1]} << 8) | entry[0];
     }
   }
   format.stride = (format.width * format.bit_count + 31) / 32 * 4;

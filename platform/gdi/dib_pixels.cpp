@@ -51,18 +51,20 @@ void RunLengthImage::put_run(std::int64_t row, std::int64_t x, std::int64_t coun
   const auto kept_row = std::lower_bound(rows_.begin(), rows_.end(), row);
   if (kept_row == rows_.end() || *kept_row != row) return;
   const std::int64_t end = std::min(x + count, format_.width);
-  std::uint32_t* line = pixels_.data() + (kept_row - rows_.begin()) *
-                                             static_cast<std::ptrdiff_t>(columns_.size());
+  std::uint32_t* line =
+      pixels_.data() + (kept_row - rows_.begin()) * static_cast<std::ptrdiff_t>(columns_.size());
   for (auto column = std::lower_bound(columns_.begin(), columns_.end(), x);
        column != columns_.end() && *column < end; ++column) {
-    line[column - columns_.begin()] = TableColour(format_, static_cast<unsigned>(index_of(*column - x)));
+    line[column - columns_.begin()] =
+        TableColour(format_, static_cast<unsigned>(index_of(*column - x)));
   }
 }
 
-RunLengthImage::RunLengthImage(const DibFormat& format, const unsigned char* bits,
-                               std::size_t size, std::vector<std::int64_t> rows,
-                               std::vector<std::int64_t> columns)
-    : format_(format), rows_(std::move(rows)), columns_(std::move(columns)),
+RunLengthImage::RunLengthImage(const DibFormat& format, const unsigned char* bits, std::size_t size,
+                               std::vector<std::int64_t> rows, std::vector<std::int64_t> columns)
+    : format_(format),
+      rows_(std::move(rows)),
+      columns_(std::move(columns)),
       pixels_(rows_.size() * columns_.size(), kUnset) {
   if (rows_.empty() || columns_.empty()) return;
   const bool four_bit = format.compression == BI_RLE4;
@@ -100,8 +102,7 @@ RunLengthImage::RunLengthImage(const DibFormat& format, const unsigned char* bit
         return four_bit ? ((k & 1) != 0 ? data[k / 2] & 0x0Fu : unsigned{data[k / 2]} >> 4)
                         : unsigned{data[k]};
       });
-      if (padded > size - at) break;
-      at += padded;
+      at += padded;  // past the end when the data stops inside the run: the loop ends
       x += value;
     }
   }

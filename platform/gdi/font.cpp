@@ -85,8 +85,8 @@ const Glyph& FontFace::glyph(BYTE character) const {
   g.height = static_cast<int>(slot->bitmap.rows);
   g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
   for (int y = 0; y < g.height; ++y) {
-    const unsigned char* source = slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) *
-                                                           slot->bitmap.pitch;
+    const unsigned char* source =
+        slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch;
     std::copy(source, source + g.width,
               g.coverage.begin() + static_cast<std::ptrdiff_t>(y) * g.width);
   }
@@ -107,8 +107,8 @@ const FontFace* FindPointFontFace(const std::string& name, int points, bool bold
   static std::map<std::tuple<bool, int>, std::unique_ptr<FontFace>> faces;
   std::unique_ptr<FontFace>& face = faces[{bold, pixels}];
   if (!face) {
-    face = std::make_unique<FontFace>(std::string(kFontDirectory) + (bold ? kBoldFile : kRegularFile),
-                                      pixels);
+    face = std::make_unique<FontFace>(
+        std::string(kFontDirectory) + (bold ? kBoldFile : kRegularFile), pixels);
   }
   return face.get();
 }

@@ -17,9 +17,9 @@
 #include "platform/types.h"
 
 struct Glyph {
-  int advance = 0;   // pixels to the next character's origin
-  int left = 0;      // bitmap's left edge, from the origin
-  int top = 0;       // bitmap's top row, above the baseline
+  int advance = 0;  // pixels to the next character's origin
+  int left = 0;     // bitmap's left edge, from the origin
+  int top = 0;      // bitmap's top row, above the baseline
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> coverage;  // width x height, 0 (none) to 255 (full), top row first

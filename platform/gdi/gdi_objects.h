@@ -14,9 +14,9 @@ enum class GdiObjectKind { Brush, Pen, Font, Palette };
 struct GdiObject {
   GdiObjectKind kind = GdiObjectKind::Brush;
   bool stock = false;
-  bool hollow = false;            // NULL_BRUSH, NULL_PEN: draws nothing
-  COLORREF colour = 0;            // brushes and pens
-  const FontFace* face = nullptr; // fonts; never null for a font
+  bool hollow = false;                // NULL_BRUSH, NULL_PEN: draws nothing
+  COLORREF colour = 0;                // brushes and pens
+  const FontFace* face = nullptr;     // fonts; never null for a font
   std::vector<PALETTEENTRY> entries;  // palettes
 };
 

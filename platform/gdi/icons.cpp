@@ -59,13 +59,13 @@ BOOL DrawIcon(HDC dc, INT x, INT y, HICON icon) {
   const IconImage* image = Icons().find(icon);
   if (state == nullptr || image == nullptr) return FALSE;
   Canvas canvas(state->target);
-  canvas.for_each_span(x, y, x + image->width, y + image->height,
-                       [&](std::uint32_t* row, int x0, int x1, int cy) {
-    const std::uint32_t* source = image->pixels.data() +
-                                  static_cast<std::ptrdiff_t>(cy - y) * image->width - x;
-    for (int cx = x0; cx < x1; ++cx) {
-      if (source[cx] != kTransparentPixel) row[cx] = source[cx];
-    }
-  });
+  canvas.for_each_span(
+      x, y, x + image->width, y + image->height, [&](std::uint32_t* row, int x0, int x1, int cy) {
+        const std::uint32_t* source =
+            image->pixels.data() + static_cast<std::ptrdiff_t>(cy - y) * image->width - x;
+        for (int cx = x0; cx < x1; ++cx) {
+          if (source[cx] != kTransparentPixel) row[cx] = source[cx];
+        }
+      });
   return TRUE;
 }

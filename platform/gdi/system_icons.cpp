@@ -27,15 +27,18 @@ class IconPainter {
   void shape(std::uint32_t pixel, const std::function<bool(double, double)>& inside) {
     for (int y = 0; y < kSize; ++y) {
       for (int x = 0; x < kSize; ++x) {
-        if (inside(x + 0.5, y + 0.5)) image_.pixels[static_cast<std::size_t>(y * kSize + x)] = pixel;
+        if (inside(x + 0.5, y + 0.5))
+          image_.pixels[static_cast<std::size_t>(y * kSize + x)] = pixel;
       }
     }
   }
   void disc(double cx, double cy, double r, std::uint32_t pixel) {
-    shape(pixel, [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; });
+    shape(pixel,
+          [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; });
   }
   void rect(int left, int top, int right, int bottom, std::uint32_t pixel) {
-    shape(pixel, [=](double x, double y) { return x > left && x < right && y > top && y < bottom; });
+    shape(pixel,
+          [=](double x, double y) { return x > left && x < right && y > top && y < bottom; });
   }
   // A line of `width` pixels from (x0, y0) to (x1, y1), square-ended.
   void bar(double x0, double y0, double x1, double y1, double width, std::uint32_t pixel) {
@@ -111,8 +114,7 @@ IconImage SystemIcon(WORD id) {
       p.rect(3, 5, 29, 10, kNavy);
       p.rect(4, 6, 8, 9, kGrey);
       break;
-    default:
-      return IconImage{};
+    default: return IconImage{};
   }
   return p.take();
 }

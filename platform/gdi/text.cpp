@@ -144,8 +144,8 @@ DWORD GetTextExtent(HDC dc, LPCSTR text, INT count) {
   if (state == nullptr || text == nullptr || count < 0) return 0;
   const FontFace& face = FaceOfFont(state->font);
   const int width = LineWidth(face, TextOf(text, count), 0);
-  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(std::min(width, 0xFFFF)),
-                                     static_cast<WORD>(face.height())));
+  return static_cast<DWORD>(
+      MAKELONG(static_cast<WORD>(std::min(width, 0xFFFF)), static_cast<WORD>(face.height())));
 }
 
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
@@ -163,7 +163,8 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
 }
 
 HFONT CreatePointFont(LPCSTR face_name, INT points, BOOL bold) {
-  const FontFace* face = FindPointFontFace(face_name != nullptr ? face_name : "", points, bold != 0);
+  const FontFace* face =
+      FindPointFontFace(face_name != nullptr ? face_name : "", points, bold != 0);
   if (face == nullptr) return 0;
   GdiObject font;
   font.kind = GdiObjectKind::Font;

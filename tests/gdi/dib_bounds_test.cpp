@@ -17,12 +17,12 @@ TEST_F(gdiDibBounds, RowsPastTheEndOfTheBlockAreNotDrawn) {
   std::vector<std::uint8_t> bytes = InfoHeader(8, 8, 24);
   for (int i = 0; i < 8 + 4; ++i) AppendBytes(bytes, {0x00, 0x00, 0xFF});  // red
   const GlobalBytes dib(bytes);
-  EXPECT_EQ(SetDIBitsToDevice(dc_, 0, 0, 8, 8, 0, 0, 0, 8, dib.data() + 40, dib.info(),
-                              DIB_RGB_COLORS),
-            8);
+  EXPECT_EQ(
+      SetDIBitsToDevice(dc_, 0, 0, 8, 8, 0, 0, 0, 8, dib.data() + 40, dib.info(), DIB_RGB_COLORS),
+      8);
   for (int x = 0; x < 8; ++x) {
-    EXPECT_EQ(Pixel(x, 7), 0xFF0000u) << x;                         // the bottom row
-    EXPECT_EQ(Pixel(x, 6), x < 4 ? 0xFF0000u : kBackground) << x;   // half of the next
+    EXPECT_EQ(Pixel(x, 7), 0xFF0000u) << x;                        // the bottom row
+    EXPECT_EQ(Pixel(x, 6), x < 4 ? 0xFF0000u : kBackground) << x;  // half of the next
   }
   EXPECT_EQ(ChangedPixels(), 12);
 }
@@ -33,9 +33,9 @@ TEST_F(gdiDibBounds, ColourTableIsReadOnlyAsFarAsTheDescriptionsBlock) {
   for (int i = 0; i < 10; ++i) AppendTable(description, {IndexColour(i)});
   const GlobalBytes info(description);
   const GlobalBytes bits({3, 12, 0, 0});
-  EXPECT_EQ(StretchDIBits(dc_, 0, 0, 2, 1, 0, 0, 2, 1, bits.data(), info.info(), DIB_RGB_COLORS,
-                          SRCCOPY),
-            1);
+  EXPECT_EQ(
+      StretchDIBits(dc_, 0, 0, 2, 1, 0, 0, 2, 1, bits.data(), info.info(), DIB_RGB_COLORS, SRCCOPY),
+      1);
   EXPECT_EQ(Pixel(0, 0), IndexColour(3));
   EXPECT_EQ(Pixel(1, 0), 0u);  // no entry 12: black
 }
@@ -43,9 +43,9 @@ TEST_F(gdiDibBounds, ColourTableIsReadOnlyAsFarAsTheDescriptionsBlock) {
 TEST_F(gdiDibBounds, BitsOutsideAnyGlobalBlockAreNotDrawn) {
   const GlobalBytes info(InfoHeader(2, 1, 24));
   const std::vector<std::uint8_t> bits(8, 0xFF);
-  EXPECT_EQ(StretchDIBits(dc_, 0, 0, 2, 1, 0, 0, 2, 1, bits.data(), info.info(), DIB_RGB_COLORS,
-                          SRCCOPY),
-            0);
+  EXPECT_EQ(
+      StretchDIBits(dc_, 0, 0, 2, 1, 0, 0, 2, 1, bits.data(), info.info(), DIB_RGB_COLORS, SRCCOPY),
+      0);
   EXPECT_EQ(ChangedPixels(), 0);
 }
 
@@ -53,14 +53,12 @@ TEST_F(gdiDibBounds, ADescriptionOfTheCallersOwnIsTrustedOnlyUpToTheLargestHeade
   const GlobalBytes bits({0x00, 0xFF, 0x00, 0x00});  // one green pixel
   std::vector<std::uint8_t> own = InfoHeader(1, 1, 24);
   EXPECT_EQ(StretchDIBits(dc_, 0, 0, 1, 1, 0, 0, 1, 1, bits.data(),
-                          reinterpret_cast<const BITMAPINFO*>(own.data()), DIB_RGB_COLORS,
-                          SRCCOPY),
+                          reinterpret_cast<const BITMAPINFO*>(own.data()), DIB_RGB_COLORS, SRCCOPY),
             1);
   EXPECT_EQ(Pixel(0, 0), 0x00FF00u);
   own[0] = 125;  // a header size no header kind has
   EXPECT_EQ(StretchDIBits(dc_, 1, 0, 1, 1, 0, 0, 1, 1, bits.data(),
-                          reinterpret_cast<const BITMAPINFO*>(own.data()), DIB_RGB_COLORS,
-                          SRCCOPY),
+                          reinterpret_cast<const BITMAPINFO*>(own.data()), DIB_RGB_COLORS, SRCCOPY),
             0);
   EXPECT_EQ(Pixel(1, 0), kBackground);
 }

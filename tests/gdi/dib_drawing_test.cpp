@@ -47,28 +47,49 @@ std::vector<DepthCase> DepthCases() {
     for (int i = 7; i < 256; ++i) AppendTable(header, {0});
     return header;
   };
-  const std::vector<std::uint8_t> rows1 = {0x60, 0, 0, 0, 0xA0, 0, 0, 0};   // 0 1 1 / 1 0 1
+  const std::vector<std::uint8_t> rows1 = {0x60, 0, 0, 0, 0xA0, 0, 0, 0};  // 0 1 1 / 1 0 1
   const std::vector<std::uint8_t> rows4 = {0x45, 0x60, 0, 0, 0x12, 0x30, 0, 0};
   const std::vector<std::uint8_t> rows8 = {4, 5, 6, 0, 1, 2, 3, 0};
   const std::array<std::uint32_t, 3> top = {kRed, kGreen, kBlue};
   const std::array<std::uint32_t, 3> bottom = {kYellow, kCyan, kMagenta};
   return {
-      {"info 1 bit", WithTable(InfoHeader(3, 2, 1), {kRed, kBlue}, false), rows1,
-       {kBlue, kRed, kBlue}, {kRed, kBlue, kBlue}},
-      {"core 1 bit", WithTable(CoreHeader(3, 2, 1), {kRed, kBlue}, true), rows1,
-       {kBlue, kRed, kBlue}, {kRed, kBlue, kBlue}},
-      {"16-byte info header: no colour count read", WithTable(InfoHeader(3, 2, 1, BI_RGB, 0, 16),
-                                                              {kRed, kBlue}, false),
-       rows1, {kBlue, kRed, kBlue}, {kRed, kBlue, kBlue}},
+      {"info 1 bit",
+       WithTable(InfoHeader(3, 2, 1), {kRed, kBlue}, false),
+       rows1,
+       {kBlue, kRed, kBlue},
+       {kRed, kBlue, kBlue}},
+      {"core 1 bit",
+       WithTable(CoreHeader(3, 2, 1), {kRed, kBlue}, true),
+       rows1,
+       {kBlue, kRed, kBlue},
+       {kRed, kBlue, kBlue}},
+      {"16-byte info header: no colour count read",
+       WithTable(InfoHeader(3, 2, 1, BI_RGB, 0, 16), {kRed, kBlue}, false),
+       rows1,
+       {kBlue, kRed, kBlue},
+       {kRed, kBlue, kBlue}},
+      {"32-byte info header: the field where the colour count would be is not read",
+       [&] {
+         auto h = InfoHeader(3, 2, 8, BI_RGB, 0, 32);
+         AppendTable(h, {0x000003, kRed, kGreen, kBlue, kYellow, kCyan, kMagenta});
+         for (int i = 7; i < 256; ++i) AppendTable(h, {0});
+         return h;
+       }(),
+       rows8, top, bottom},
       {"info 4 bit", sixteen(InfoHeader(3, 2, 4), false), rows4, top, bottom},
       {"core 4 bit", sixteen(CoreHeader(3, 2, 4), true), rows4, top, bottom},
       {"info 8 bit", full_table(InfoHeader(3, 2, 8)), rows8, top, bottom},
-      {"info 8 bit, 7 colours used", WithTable(InfoHeader(3, 2, 8, BI_RGB, 7), seven, false),
-       rows8, top, bottom},
+      {"info 8 bit, 7 colours used", WithTable(InfoHeader(3, 2, 8, BI_RGB, 7), seven, false), rows8,
+       top, bottom},
       {"info 8 bit, 4 colours used: indices past the table are black",
-       WithTable(InfoHeader(3, 2, 8, BI_RGB, 4), {kUnused, kRed, kGreen, kBlue}, false), rows8,
-       top, {kBlack, kBlack, kBlack}},
-      {"info 8 bit top-down", full_table(InfoHeader(3, -2, 8)), {1, 2, 3, 0, 4, 5, 6, 0}, top,
+       WithTable(InfoHeader(3, 2, 8, BI_RGB, 4), {kUnused, kRed, kGreen, kBlue}, false),
+       rows8,
+       top,
+       {kBlack, kBlack, kBlack}},
+      {"info 8 bit top-down",
+       full_table(InfoHeader(3, -2, 8)),
+       {1, 2, 3, 0, 4, 5, 6, 0},
+       top,
        bottom},
       {"core 8 bit",
        [&] {
@@ -80,24 +101,28 @@ std::vector<DepthCase> DepthCases() {
        rows8, top, bottom},
       {"info 24 bit",
        InfoHeader(3, 2, 24),
-       {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0, 0, 0,    // yellow cyan magenta
+       {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0, 0, 0,   // yellow cyan magenta
         0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0, 0, 0},  // red green blue
-       top, bottom},
+       top,
+       bottom},
       {"core 24 bit",
        CoreHeader(3, 2, 24),
        {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0, 0, 0,
         0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0, 0, 0},
-       top, bottom},
+       top,
+       bottom},
       {"info 16 bit (5-5-5)",
        InfoHeader(3, 2, 16),
-       {0x10, 0x42, 0xFF, 0x7F, 0x00, 0x00, 0, 0,    // grey 16/16/16, white, black
-        0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0},   // red green blue
-       top, {0x848484, 0xFFFFFF, kBlack}},
+       {0x10, 0x42, 0xFF, 0x7F, 0x00, 0x00, 0, 0,   // grey 16/16/16, white, black
+        0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0},  // red green blue
+       top,
+       {0x848484, 0xFFFFFF, kBlack}},
       {"info 32 bit",
        InfoHeader(3, 2, 32),
        {0x00, 0xFF, 0xFF, 0x77, 0xFF, 0xFF, 0x00, 0x77, 0xFF, 0x00, 0xFF, 0x77,
         0x00, 0x00, 0xFF, 0x77, 0x00, 0xFF, 0x00, 0x77, 0xFF, 0x00, 0x00, 0x77},
-       top, bottom},
+       top,
+       bottom},
   };
 }
 
@@ -110,9 +135,8 @@ TEST_F(gdiDibDepths, EachDepthAndHeaderKindDrawsItsColoursAtBothCalls) {
     const GlobalBytes dib(Join(c.description, c.rows));
     const std::uint8_t* bits = dib.data() + c.description.size();
     EXPECT_EQ(SetDIBitsToDevice(dc_, 5, 7, 3, 2, 0, 0, 0, 2, bits, dib.info(), DIB_RGB_COLORS), 2);
-    EXPECT_EQ(StretchDIBits(dc_, 20, 7, 3, 2, 0, 0, 3, 2, bits, dib.info(), DIB_RGB_COLORS,
-                            SRCCOPY),
-              2);
+    EXPECT_EQ(
+        StretchDIBits(dc_, 20, 7, 3, 2, 0, 0, 3, 2, bits, dib.info(), DIB_RGB_COLORS, SRCCOPY), 2);
     for (int left : {5, 20}) {
       for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(Pixel(left + x, 7), c.top[static_cast<std::size_t>(x)]) << "x " << left + x;
@@ -129,8 +153,8 @@ int Grid(int x, int y) { return 10 * y + x; }
 class gdiDibPlacement : public GdiFrameTest {
  protected:
   // Draws `width` x `height` of Grid with StretchDIBits onto the destination rectangle.
-  INT Stretch(int width, int height, INT dx, INT dy, INT dw, INT dh, INT sx, INT sy, INT sw,
-              INT sh, bool top_down = false) {
+  INT Stretch(int width, int height, INT dx, INT dy, INT dw, INT dh, INT sx, INT sy, INT sw, INT sh,
+              bool top_down = false) {
     std::size_t offset = 0;
     const GlobalBytes dib(IndexedDib(width, height, Grid, offset, top_down));
     return StretchDIBits(dc_, dx, dy, dw, dh, sx, sy, sw, sh, dib.data() + offset, dib.info(),
@@ -211,8 +235,8 @@ TEST_F(gdiDibPlacement, PartsBeyondTheScreenAndOutsideTheVisibleRegionAreCutOff)
   const GlobalBytes dib(IndexedDib(10, 25, Grid, offset));
   // A window whose client area starts at (10, 2) and shows in two pieces.
   Retarget(POINT{10, 2}, {RECT{10, 2, 14, 6}, RECT{16, 4, 40, 30}});
-  EXPECT_EQ(SetDIBitsToDevice(dc_, -3, -1, 10, 25, 0, 0, 0, 25, dib.data() + offset,
-                              dib.info(), DIB_RGB_COLORS),
+  EXPECT_EQ(SetDIBitsToDevice(dc_, -3, -1, 10, 25, 0, 0, 0, 25, dib.data() + offset, dib.info(),
+                              DIB_RGB_COLORS),
             25);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
@@ -232,15 +256,12 @@ TEST_F(gdiDibPlacement, RefusedCallsDrawNothing) {
   EXPECT_EQ(StretchDIBits(dc_, 0, 0, 4, 4, 0, 0, 4, 4, bits, dib.info(), DIB_RGB_COLORS,
                           0x00EE0086 /* SRCPAINT */),
             0);
-  EXPECT_EQ(StretchDIBits(dc_, 0, 0, 4, 4, 0, 0, 4, 4, bits, dib.info(), DIB_PAL_COLORS,
-                          SRCCOPY),
+  EXPECT_EQ(StretchDIBits(dc_, 0, 0, 4, 4, 0, 0, 4, 4, bits, dib.info(), DIB_PAL_COLORS, SRCCOPY),
             0);
-  EXPECT_EQ(StretchDIBits(dc_, 0, 0, 0, 4, 0, 0, 4, 4, bits, dib.info(), DIB_RGB_COLORS,
-                          SRCCOPY),
+  EXPECT_EQ(StretchDIBits(dc_, 0, 0, 0, 4, 0, 0, 4, 4, bits, dib.info(), DIB_RGB_COLORS, SRCCOPY),
             0);
   EXPECT_EQ(SetDIBitsToDevice(dc_, 0, 0, 4, 4, 0, 0, 0, 0, bits, dib.info(), DIB_RGB_COLORS), 0);
-  EXPECT_EQ(SetDIBitsToDevice(0x7777, 0, 0, 4, 4, 0, 0, 0, 4, bits, dib.info(), DIB_RGB_COLORS),
-            0);
+  EXPECT_EQ(SetDIBitsToDevice(0x7777, 0, 0, 4, 4, 0, 0, 0, 4, bits, dib.info(), DIB_RGB_COLORS), 0);
   EXPECT_EQ(ChangedPixels(), 0);
 }
 
@@ -251,7 +272,8 @@ TEST_F(gdiDibPlacement, DescriptionsThatCannotBeDrawnAreRefused) {
   };
   auto with_size = [](DWORD size) {
     auto h = InfoHeader(2, 2, 24);
-    for (int i = 0; i < 4; ++i) h[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      h[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
     return h;
   };
   const Case cases[] = {

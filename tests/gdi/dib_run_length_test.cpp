@@ -22,8 +22,8 @@ class gdiDibRunLength : public GdiFrameTest {
     const GlobalBytes dib(bytes);
     const int height = static_cast<int>(expected.size());
     const int width = static_cast<int>(expected[0].size());
-    EXPECT_EQ(SetDIBitsToDevice(dc_, 2, 3, static_cast<INT>(width), static_cast<INT>(height), 0,
-                                0, 0, static_cast<UINT>(height), dib.data() + offset, dib.info(),
+    EXPECT_EQ(SetDIBitsToDevice(dc_, 2, 3, static_cast<INT>(width), static_cast<INT>(height), 0, 0,
+                                0, static_cast<UINT>(height), dib.data() + offset, dib.info(),
                                 DIB_RGB_COLORS),
               height);
     for (int r = 0; r < height; ++r) {
@@ -44,34 +44,31 @@ class gdiDibRunLength : public GdiFrameTest {
 
 TEST_F(gdiDibRunLength, EightBitRunsAbsoluteRunsDeltaAndEnds) {
   const std::vector<std::uint8_t> runs = {
-      3, 1,              // three of index 1
-      0, 3, 2, 3, 4, 0,  // absolute 2 3 4, padded to an even length
-      0, 0,              // end of line
-      2, 5,              // two of index 5
-      0, 2, 2, 1,        // delta: two right, one up
-      2, 6,              // two of index 6
-      0, 0,              // end of line
-      0, 4, 7, 8, 9, 10, // absolute 7 8 9 10, no padding needed
-      4, 11,             // four of index 11: the last two fall past the width
-      0, 1,              // end of bitmap
-      6, 12,             // after the end: never drawn
+      3, 1,                // three of index 1
+      0, 3,  2, 3, 4, 0,   // absolute 2 3 4, padded to an even length
+      0, 0,                // end of line
+      2, 5,                // two of index 5
+      0, 2,  2, 1,         // delta: two right, one up
+      2, 6,                // two of index 6
+      0, 0,                // end of line
+      0, 4,  7, 8, 9, 10,  // absolute 7 8 9 10, no padding needed
+      4, 11,               // four of index 11: the last two fall past the width
+      0, 1,                // end of bitmap
+      6, 12,               // after the end: never drawn
   };
-  DrawAndCheck(InfoHeader(6, 4, 8, BI_RLE8), runs,
-               {{1, 1, 1, 2, 3, 4},
-                {5, 5, -1, -1, -1, -1},
-                {-1, -1, -1, -1, 6, 6},
-                {7, 8, 9, 10, 11, 11}});
+  DrawAndCheck(
+      InfoHeader(6, 4, 8, BI_RLE8), runs,
+      {{1, 1, 1, 2, 3, 4}, {5, 5, -1, -1, -1, -1}, {-1, -1, -1, -1, 6, 6}, {7, 8, 9, 10, 11, 11}});
 }
 
 TEST_F(gdiDibRunLength, FourBitRunsAlternateTheirTwoIndices) {
   const std::vector<std::uint8_t> runs = {
-      5, 0x12,                 // 1 2 1 2 1
-      0, 3, 0x34, 0x50,        // absolute 3 4 5: only the 3 is inside the width
-      0, 0,                    // end of line
-      0, 5, 0x67, 0x89, 0xA0, 0,  // absolute 6 7 8 9 10, padded
-      0, 0,
-      0, 2, 3, 0,              // delta: three right
-      2, 0xBC,                 // 11 12, and the data simply ends
+      5, 0x12,                       // 1 2 1 2 1
+      0, 3,    0x34, 0x50,           // absolute 3 4 5: only the 3 is inside the width
+      0, 0,                          // end of line
+      0, 5,    0x67, 0x89, 0xA0, 0,  // absolute 6 7 8 9 10, padded
+      0, 0,    0,    2,    3,    0,  // delta: three right
+      2, 0xBC,                       // 11 12, and the data simply ends
   };
   DrawAndCheck(InfoHeader(6, 3, 4, BI_RLE4), runs,
                {{1, 2, 1, 2, 1, 3}, {6, 7, 8, 9, 10, -1}, {-1, -1, -1, 11, 12, -1}});

@@ -26,8 +26,8 @@ void GdiFrameTest::Retarget(POINT origin, std::vector<RECT> visible) {
 }
 
 int GdiFrameTest::ChangedPixels() const {
-  return static_cast<int>(
-      std::count_if(pixels_.begin(), pixels_.end(), [](std::uint32_t p) { return p != kBackground; }));
+  return static_cast<int>(std::count_if(pixels_.begin(), pixels_.end(),
+                                        [](std::uint32_t p) { return p != kBackground; }));
 }
 
 GlobalBytes::GlobalBytes(const std::vector<std::uint8_t>& bytes) {

@@ -59,8 +59,7 @@ void AppendBytes(std::vector<std::uint8_t>& out, std::initializer_list<std::uint
 std::vector<std::uint8_t> InfoHeader(std::int32_t width, std::int32_t height, std::uint16_t bits,
                                      std::uint32_t compression = BI_RGB,
                                      std::uint32_t colours_used = 0, std::uint32_t size = 40);
-std::vector<std::uint8_t> CoreHeader(std::uint16_t width, std::uint16_t height,
-                                     std::uint16_t bits);
+std::vector<std::uint8_t> CoreHeader(std::uint16_t width, std::uint16_t height, std::uint16_t bits);
 // An 8-bit bitmap (40-byte header, 256 colours of IndexColour) of `width` x `height` whose
 // pixel at column x of row y (counted from the top) has index index_of(x, y); rows stored
 // bottom-up unless `top_down`. `bits_offset` receives where the rows start.

@@ -13,8 +13,12 @@ class gdiIcons : public GdiFrameTest {};
 
 constexpr LPCSTR kRows[] = {"0.", "1F", "2"};  // the last row is short: its missing pixel is clear
 constexpr IconResource kIcon[] = {
-    {5, 2, 3, {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-               RGB(255, 255, 255)}, kRows},
+    {5,
+     2,
+     3,
+     {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      RGB(255, 255, 255)},
+     kRows},
 };
 const ModuleResources kModule{{"ICONTEST", "icons", {}, 0, 0}, {}, {}, kIcon};
 

@@ -14,8 +14,11 @@ TEST_F(gdiObjects, StockBrushesFillWithTheirColoursAndTheNullBrushWithNothing) {
   const struct {
     INT stock;
     std::uint32_t pixel;
-  } brushes[] = {{WHITE_BRUSH, 0xFFFFFF}, {LTGRAY_BRUSH, 0xC0C0C0}, {GRAY_BRUSH, 0x808080},
-                 {DKGRAY_BRUSH, 0x404040}, {BLACK_BRUSH, 0x000000}};
+  } brushes[] = {{WHITE_BRUSH, 0xFFFFFF},
+                 {LTGRAY_BRUSH, 0xC0C0C0},
+                 {GRAY_BRUSH, 0x808080},
+                 {DKGRAY_BRUSH, 0x404040},
+                 {BLACK_BRUSH, 0x000000}};
   for (const auto& b : brushes) {
     SCOPED_TRACE(b.stock);
     const RECT rect{2, 3, 6, 5};

@@ -1,10 +1,11 @@
 // The painter's shapes and text helpers, as the window frame and the dialog controls use them.
+#include "platform/gdi/painter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/gdi.h"
-#include "platform/gdi/painter.h"
 #include "tests/gdi/gdi_fixture.h"
 
 namespace {
@@ -16,20 +17,20 @@ TEST_F(gdiPainter, PushButtonHasRoundedBlackFrameBevelAndFace) {
   const RECT caption = painter::DrawPushButton(dc_, button, false, false);
   EXPECT_EQ(Pixel(2, 2), kBackground);  // corners left alone
   EXPECT_EQ(Pixel(11, 9), kBackground);
-  EXPECT_EQ(Pixel(3, 2), 0x000000u);    // frame
+  EXPECT_EQ(Pixel(3, 2), 0x000000u);  // frame
   EXPECT_EQ(Pixel(2, 3), 0x000000u);
-  EXPECT_EQ(Pixel(3, 3), 0xFFFFFFu);    // light, top-left
-  EXPECT_EQ(Pixel(10, 8), 0x808080u);   // shadow, two pixels at the bottom-right
+  EXPECT_EQ(Pixel(3, 3), 0xFFFFFFu);   // light, top-left
+  EXPECT_EQ(Pixel(10, 8), 0x808080u);  // shadow, two pixels at the bottom-right
   EXPECT_EQ(Pixel(9, 7), 0x808080u);
-  EXPECT_EQ(Pixel(5, 5), 0xC0C0C0u);    // face
+  EXPECT_EQ(Pixel(5, 5), 0xC0C0C0u);  // face
   EXPECT_EQ(caption.left, 4);
   EXPECT_EQ(caption.right, 9);
 
   ClearFrame();
   const RECT pressed = painter::DrawPushButton(dc_, button, true, true);
-  EXPECT_EQ(Pixel(4, 4), 0x808080u);    // inside a two-pixel default frame, the pressed shadow
+  EXPECT_EQ(Pixel(4, 4), 0x808080u);  // inside a two-pixel default frame, the pressed shadow
   EXPECT_EQ(Pixel(3, 3), 0x000000u);
-  EXPECT_EQ(Pixel(9, 7), 0xC0C0C0u);    // no shadow at the bottom-right when pressed
+  EXPECT_EQ(Pixel(9, 7), 0xC0C0C0u);  // no shadow at the bottom-right when pressed
   EXPECT_EQ(pressed.left, 6);
 }
 

@@ -20,7 +20,8 @@ class gdiText : public GdiFrameTest {
     pixels_.assign(pixels_.size(), kBlack);  // the saver's black window
   }
   INT Width(const std::string& text) {
-    return static_cast<INT>(LOWORD(GetTextExtent(dc_, text.c_str(), static_cast<INT>(text.size()))));
+    return static_cast<INT>(
+        LOWORD(GetTextExtent(dc_, text.c_str(), static_cast<INT>(text.size()))));
   }
   // Whether every pixel of the rectangle is `pixel`.
   bool All(int left, int top, int right, int bottom, std::uint32_t pixel) const {
@@ -127,9 +128,12 @@ TEST_F(gdiText, AmpersandsArePrefixesUnlessNoPrefixIsGiven) {
   const int underline = metrics.tmAscent + 1;
   EXPECT_TRUE(All(0, underline, Width("F"), underline + 1, kBlack));
   EXPECT_TRUE(All(Width("F"), underline, Width("Fi"), underline + 1, kWhite));
-  pixels_.assign(pixels_.size(), kBlack);
-  DrawText(dc_, "Fi", -1, &client, DT_SINGLELINE);
-  EXPECT_TRUE(All(0, underline, Width("Fi"), underline + 1, kWhite));
+  for (const char* plain : {"Fi", "&&i"}) {
+    SCOPED_TRACE(plain);
+    pixels_.assign(pixels_.size(), kBlack);
+    DrawText(dc_, plain, -1, &client, DT_SINGLELINE);
+    EXPECT_TRUE(All(0, underline, Painted().right, underline + 1, kWhite));
+  }
 }
 
 TEST_F(gdiText, LineFeedsAndWordBreaksMakeLinesAndCalcRectMeasuresThem) {
@@ -182,8 +186,8 @@ TEST_F(gdiText, TransparentTextBlendsOverTheBackgroundInItsColour) {
 }
 
 TEST_F(gdiText, AnsiCharactersAboveTheAsciiRangeHaveGlyphsAndControlsHaveNone) {
-  EXPECT_GT(Width("\x80"), 0);   // the euro sign of code page 1252
-  EXPECT_GT(Width("\xE9"), 0);   // e acute
+  EXPECT_GT(Width("\x80"), 0);  // the euro sign of code page 1252
+  EXPECT_GT(Width("\xE9"), 0);  // e acute
   EXPECT_EQ(Width("\x01\x1F\x7F"), 0);
 }
 
