@@ -12,18 +12,31 @@
 
 // ---- Profile files --------------------------------------------------------------------------
 // WIN.INI is the profile file "win.ini" in the Windows directory. A file named without a
-// directory lives in the Windows directory. Sections and keys compare without regard to case.
-// A null key asks for the list of the section's key names (each NUL-terminated, the list ending
-// in a second NUL, cut to fit). Results count the characters copied, the terminators excluded.
+// directory lives in the Windows directory; file names are found without regard to case.
+// Sections and keys compare without regard to case; blanks around keys and values do not
+// count; lines starting with ';' are comments; values are taken as they stand (no quotes
+// removed). The layout of the text is described in platform/kernel/profile_text.h.
+//
+// A value is copied cut to size - 1 bytes and terminated; the result is its length. A missing
+// file, section or key gives the default (null: the empty text), cut the same way. A null key
+// asks for the list of the section's key names in file order, each NUL-terminated, the list
+// ending in a second NUL; only names that fit whole are listed, and the result counts the
+// bytes before the final NUL. Nothing is written when size is 0 or less.
 INT GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, INT size);
 INT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
                             INT size, LPCSTR file);
-// The unsigned 16-bit reading of the value's leading decimal digits; the default when the key
-// is missing.
+// The unsigned 16-bit reading (modulo 65536) of the value's leading decimal digits: 0 when it
+// does not begin with a digit; the default (as unsigned) when the key is missing or its value
+// is empty.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT default_value, LPCSTR file);
 UINT GetProfileInt(LPCSTR section, LPCSTR key, INT default_value);
-// Writes key = value, creating file, section and key as needed; a null value deletes the key,
-// a null key deletes the section. The file is replaced atomically. TRUE on success.
+// Writes key = value, creating file, section and key as needed, and changing no other line; a
+// null value deletes the key, a null key deletes the section. The file is replaced whole and
+// atomically (a new file beside it, flushed, renamed into place); a file the platform creates
+// is owner-only (0600), an existing one keeps its permissions. FALSE, with the file untouched,
+// when it exists but cannot be read, when it cannot be written, or when the write would not
+// read back as written: a line break in any text, a key that contains '=' or starts with ';'
+// or '[', an empty key, a section that contains ']', a null section.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 
@@ -34,15 +47,19 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 // ---- Global memory --------------------------------------------------------------------------
 // Blocks are identified by 16-bit handles. GlobalHandle takes any address inside a locked block
 // (its start or an interior address) and gives the block's handle, 0 when none holds it.
-// GlobalSize is the block's size in bytes, 0 for an unknown handle.
+// GlobalSize is the block's size in bytes, 0 for an unknown handle. Blocks never move and
+// start zero-filled; GlobalAlloc gives 0 for 0 bytes, for more than 256 MiB, and when a test
+// injected Fault::GlobalAlloc. Live blocks are counted as ObjectKind::GlobalBlock.
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
-void* GlobalLock(HGLOBAL block);
-BOOL GlobalUnlock(HGLOBAL block);
+void* GlobalLock(HGLOBAL block);     // null for an unknown handle
+BOOL GlobalUnlock(HGLOBAL block);    // TRUE while the block stays locked
 HGLOBAL GlobalFree(HGLOBAL block);  // 0 on success, the handle on failure
 HGLOBAL GlobalHandle(const void* address);
 DWORD GlobalSize(HGLOBAL block);
 
 // ---- Files ----------------------------------------------------------------------------------
+// _lopen opens an existing file for reading, writing or both (the low bits of the mode); the
+// share flags are accepted and not enforced. HFILE_ERROR when it cannot be opened.
 HFILE _lopen(LPCSTR path, INT mode);
 UINT _lread(HFILE file, void* buffer, UINT count);  // bytes read, or 0xFFFF (HFILE_ERROR) on error
 HFILE _lclose(HFILE file);                           // 0 on success, HFILE_ERROR on error
