@@ -134,7 +134,18 @@ bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPI
           const std::int64_t offset = (line - placement.first_scan) * format->stride;
           const std::int64_t row_bytes = std::min(format->stride, size - offset);
           if (row_bytes <= 0) return;
-          for (int x = x0; x < x1; ++x) {
+          // The columns inside the bitmap form one run; a whole row takes the fast path.
+          int first = x0, last = x1;
+          while (first < last && columns[static_cast<std::size_t>(first - bounds.left)] == kNone)
+            ++first;
+          while (last > first && columns[static_cast<std::size_t>(last - 1 - bounds.left)] == kNone)
+            --last;
+          if (row_bytes == format->stride) {
+            FetchPixels(*format, data + offset, columns.data() + (first - bounds.left), row + first,
+                        last - first);
+            return;
+          }
+          for (int x = first; x < last; ++x) {
             const std::int64_t column = columns[static_cast<std::size_t>(x - bounds.left)];
             if (column == kNone) continue;
             if (const auto pixel = FetchPixel(*format, data + offset, row_bytes, column)) {

@@ -45,6 +45,43 @@ std::optional<std::uint32_t> FetchPixel(const DibFormat& format, const unsigned 
   }
 }
 
+void FetchPixels(const DibFormat& format, const unsigned char* row, const std::int64_t* columns,
+                 std::uint32_t* out, int count) {
+  // One loop per depth keeps the depth's test out of the loop.
+  const std::uint32_t* table = format.colours.data();
+  const std::size_t entries = format.colours.size();
+  auto indexed = [&](unsigned index) { return index < entries ? table[index] : 0u; };
+  switch (format.bit_count) {
+    case 1:
+      for (int i = 0; i < count; ++i) {
+        const std::int64_t c = columns[i];
+        out[i] = indexed((row[c >> 3] >> (7 - (c & 7))) & 1u);
+      }
+      break;
+    case 4:
+      for (int i = 0; i < count; ++i) {
+        const std::int64_t c = columns[i];
+        const unsigned byte = row[c >> 1];
+        out[i] = indexed((c & 1) != 0 ? byte & 0x0Fu : byte >> 4);
+      }
+      break;
+    case 8:
+      for (int i = 0; i < count; ++i) out[i] = indexed(row[columns[i]]);
+      break;
+    case 24:
+      for (int i = 0; i < count; ++i) {
+        const unsigned char* p = row + 3 * columns[i];
+        out[i] = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+      }
+      break;
+    default:  // 16 and 32 bits are rare: the careful path serves them
+      for (int i = 0; i < count; ++i) {
+        out[i] = *FetchPixel(format, row, format.stride, columns[i]);
+      }
+      break;
+  }
+}
+
 template <typename IndexOf>
 void RunLengthImage::put_run(std::int64_t row, std::int64_t x, std::int64_t count,
                              IndexOf index_of) {

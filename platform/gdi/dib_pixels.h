@@ -16,6 +16,11 @@
 std::optional<std::uint32_t> FetchPixel(const DibFormat& format, const unsigned char* row,
                                         std::int64_t row_bytes, std::int64_t column);
 
+// The fast path of FetchPixel for a whole readable row: out[i] = pixel columns[i], for `count`
+// columns that must all lie inside the row.
+void FetchPixels(const DibFormat& format, const unsigned char* row, const std::int64_t* columns,
+                 std::uint32_t* out, int count);
+
 // A run-length bitmap decoded at chosen rows and columns only: `rows` and `columns` list the
 // bitmap rows (counted from the bottom, as the runs go) and columns to keep, each ascending and
 // without repeats. Pixels the runs never reach (skipped by a delta or an end of line, or left
