@@ -47,6 +47,23 @@ void HeadlessSession::focus_lost(std::uint64_t delay_ms) {
   screen_.script(input_events::Plain(InputEvent::Kind::FocusLost, now_ms() + delay_ms));
 }
 
+void HeadlessSession::type_text(std::string_view text, std::uint64_t delay_ms) {
+  std::uint64_t at = now_ms() + delay_ms;
+  for (char c : text) {
+    auto character = static_cast<BYTE>(c);
+    if (character >= 'a' && character <= 'z') {
+      key_press(static_cast<WORD>(character - 'a' + 'A'), character, false, at - now_ms());
+    } else if ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9') ||
+               character == ' ') {
+      key_press(character, character, false, at - now_ms());
+    } else {
+      InputEvent e = input_events::Plain(InputEvent::Kind::Character, at);
+      e.character = character;
+      screen_.script(e);
+    }
+  }
+}
+
 bool HeadlessSession::run_until(const std::function<bool()>& done, std::uint64_t limit_ms) {
   for (;;) {
     if (done && done()) return true;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/headless/headless_screen.h"
 #include "platform/headless/input_events.h"
@@ -45,6 +46,9 @@ class HeadlessSession {
   void click(POINT at, int button = 0, std::uint64_t delay_ms = 0);
   void move_to(POINT to, std::uint64_t delay_ms = 0);
   void focus_lost(std::uint64_t delay_ms = 0);
+  // Types `text` (8-bit ANSI): letters, digits and blanks as key presses with their characters
+  // (the virtual key of the capital letter or digit), other characters as character input.
+  void type_text(std::string_view text, std::uint64_t delay_ms = 0);
   // Scripts any event at its own time_ms (absolute).
   void script(const InputEvent& event) { screen_.script(event); }
 

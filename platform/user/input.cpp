@@ -162,6 +162,24 @@ POINT CursorPosition() {
   return *s.cursor;
 }
 
+void RefreshCursorShape() {
+  State& s = state();
+  if (s.capture) return;
+  HWND target = MouseTarget(CursorPosition());
+  Window* w = find(target);
+  if (!w) return;
+  POINT p = CursorPosition();
+  INT hit = IsEnabledForInput(*w)
+                ? static_cast<INT>(SendMessage(target, WM_NCHITTEST, 0,
+                                               MAKELPARAM(static_cast<WORD>(p.x),
+                                                          static_cast<WORD>(p.y))))
+                : HTERROR;
+  if (find(target)) {
+    SendMessage(target, WM_SETCURSOR, target,
+                MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(WM_MOUSEMOVE)));
+  }
+}
+
 bool ConvertNextInput() {
   State& s = state();
   if (s.raw_input.empty()) return false;

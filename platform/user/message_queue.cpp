@@ -111,6 +111,11 @@ bool Fetch(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
       s.raw_input.push_back(move);
       continue;
     }
+    if (s.cursor_shape_pending) {
+      s.cursor_shape_pending = false;
+      RefreshCursorShape();
+      continue;
+    }
     if (TakePaint(msg, filter, first, last)) return true;
     return TakeTimer(msg, filter, first, last, remove);
   }

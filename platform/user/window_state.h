@@ -65,7 +65,8 @@ struct State {
   std::deque<MSG> posted;
   std::deque<MSG> input_messages;  // input already turned into messages, waiting for retrieval
   std::deque<InputEvent> raw_input;
-  bool synthetic_move_pending = false;
+  bool synthetic_move_pending = false;  // a window appeared: a WM_MOUSEMOVE where the cursor is
+  bool cursor_shape_pending = false;    // a window went: WM_SETCURSOR to the one now under it
   bool quit_posted = false;
   INT quit_code = 0;
 
@@ -142,6 +143,8 @@ void FocusLeaving(HWND going);  // the focus window, or one of its ancestors, is
 
 // Input (input.cpp): turns the next raw input event into messages; false when there was none.
 bool ConvertNextInput();
+// Sends WM_SETCURSOR to the window now under the cursor, as after a window went away.
+void RefreshCursorShape();
 void SetCursorPosition(POINT position);
 POINT CursorPosition();  // where the window system last saw the cursor
 

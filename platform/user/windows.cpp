@@ -151,6 +151,9 @@ void Hide(HWND handle) {
   if (s.active == handle) MoveActivationFrom(handle, true);
   if (IsSelfOrDescendant(s.focus, handle)) FocusLeaving(handle);
   if (IsSelfOrDescendant(s.capture, handle)) s.capture = 0;
+  // The window under the cursor changed; its shape follows, but no movement is made up, so
+  // that a window going never looks like the mouse moving.
+  s.cursor_shape_pending = true;
 }
 
 }  // namespace

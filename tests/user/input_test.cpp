@@ -199,4 +199,33 @@ TEST_F(user_input, WindowShownUnderTheCursorGetsAMouseMoveWithoutInput) {
   EXPECT_EQ(Log().count(window, WM_MOUSEMOVE), 0u);
 }
 
+TEST_F(user_input, WindowGoingFromUnderTheCursorSetsItsShapeWithoutAMove) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hCursor = LoadCursor(0, MAKEINTRESOURCE(IDC_ARROW_ID));
+  wc.lpszClassName = "arrow";
+  RegisterClass(&wc);
+  HWND top = CreateWindowEx(0, "arrow", "", WS_POPUP | WS_VISIBLE, 150, 100, 40, 40, 0, 0, 0,
+                            nullptr);
+  session.run_for(0);
+  ASSERT_TRUE(session.screen().cursor_visible());
+  Log().clear();
+  DestroyWindow(top);
+  session.run_for(0);
+  EXPECT_FALSE(session.screen().cursor_visible());
+  EXPECT_EQ(Log().count(window, WM_SETCURSOR), 1u);
+  EXPECT_EQ(Log().count(window, WM_MOUSEMOVE), 0u);
+}
+
+TEST_F(user_input, TypedTextArrivesAsCharacters) {
+  session.type_text("Pw 9!", 5);
+  session.run_for(5);
+  std::string typed;
+  for (const LoggedMessage& m : Log().messages) {
+    if (m.message == WM_CHAR) typed += static_cast<char>(m.wparam);
+  }
+  EXPECT_EQ(typed, "Pw 9!");
+  EXPECT_EQ(Log().count(window, WM_KEYDOWN), 4u);
+}
+
 }  // namespace
