@@ -1,0 +1,61 @@
+// The codec's module-level state: one set serves one pack or unpack at a time, on one thread.
+// ResetCodec starts every pack and unpack from it; only CodecStatus outlives them.
+#pragma once
+
+#include <cstdio>
+
+#include "codec/format_constants.h"
+#include "platform/types.h"
+
+// Values of CodecStatus: the last failure the codec met. Never cleared by the codec.
+inline constexpr WORD CodecStatusNone = 0;
+inline constexpr WORD CodecStatusInputEnded = 1;   // the picture data ended before the end symbol
+inline constexpr WORD CodecStatusNoMemory = 2;     // the window or a chain table was not available
+inline constexpr WORD CodecStatusNoInput = 3;      // the input file could not be opened
+inline constexpr WORD CodecStatusNoOutput = 4;     // the output file could not be opened
+
+// Input bits, most significant bit of each byte first.
+struct BitReaderState {
+  std::FILE* Stream = nullptr;
+  INT BitsLeft = 0;      // bits of CurrentByte not yet delivered
+  WORD CurrentByte = 0;  // bit 7 is the next bit to deliver
+  // Set when a read met the end of the stream; from then on every bit is 0 and the stream is
+  // not read again (a terminal or pipe is not asked twice past its end).
+  bool InputEnded = false;
+};
+
+// Output bits, gathered into bytes most significant bit first.
+struct BitWriterState {
+  std::FILE* Stream = nullptr;
+  WORD PendingBits = 0;   // 0 to 7 bits gathered for the next byte
+  WORD Accumulator = 0;   // bits enter from the right; only the low 8 bits are ever written
+};
+
+// The adaptive Huffman tree (FORMAT.md, "The adaptive code"). Node numbers index the arrays
+// directly: entry 0 is unused. Counts are 16-bit two's-complement and wrap.
+struct HuffmanTree {
+  WORD Parent[picture_format::NodeCount + 1];
+  WORD LeftChild[picture_format::FirstLeafNode];   // internal nodes 1 to 628; bit 0
+  WORD RightChild[picture_format::FirstLeafNode];  // internal nodes 1 to 628; bit 1
+  INT Count[picture_format::NodeCount + 1];
+};
+
+// The gap of each distance class, computed by ResetCodec from the extra-bit counts.
+struct DistanceClassTable {
+  WORD Base[picture_format::ClassCount];
+  WORD LargestGap[picture_format::ClassCount];
+  WORD GreatestGap;
+  WORD WindowSize;
+};
+
+extern WORD CodecStatus;
+extern DWORD BytesRead;      // bytes taken from the input stream since ResetCodec
+extern DWORD BytesWritten;   // bytes put to the output stream since ResetCodec
+extern BitReaderState BitReader;
+extern BitWriterState BitWriter;
+extern HuffmanTree HuffmanModel;
+extern DistanceClassTable DistanceClasses;
+
+// Clears the bit reader and writer (their streams included) and the byte counters, rebuilds the
+// initial tree and the distance-class table. Leaves CodecStatus alone.
+void ResetCodec();

@@ -1,0 +1,279 @@
+#include <algorithm>
+#include <cstring>
+
+#include "codec/bit_stream.h"
+#include "codec/codec_memory.h"
+#include "codec/huffman_model.h"
+#include "codec/packer_state.h"
+#include "codec/picture_file.h"
+#include "platform/kernel/mapped_stream.h"
+
+using namespace picture_format;
+
+WORD BinaryFlag = 0;
+WORD TextFlag = 0;
+WORD MatchGap = 0;
+
+namespace {
+
+// Chain sizes and search limits (FORMAT.md, "How the packer chooses").
+constexpr int HashBits = 14;
+constexpr int HashCount = 1 << HashBits;
+constexpr WORD NoPosition = 0xFFFF;  // -1 in the 16-bit tables
+constexpr int LookaheadSize = MaxMatchLength;
+constexpr int FirstPackedPosition = 3;       // positions 0 to 2 hold the first three literals
+constexpr int TextProbeSize = FirstPackedPosition + LookaheadSize;  // 67 bytes
+constexpr int TextProbeThreshold = 16;
+constexpr int TextGapLimit = 15;              // largest gap of class 0
+constexpr int ShortMatchGapLimit = 1359;      // largest gap of class 3
+constexpr int ShortMatchGapLimitBinary = 5455;  // largest gap of class 4
+constexpr int NextChainLimit = 50;
+constexpr int NextChainLimitBinary = 20;
+constexpr int CurrentChainLimit = 1000;
+constexpr int CurrentChainLimitBinary = 200;
+constexpr int RatioTestInterval = 64;
+constexpr int MinTextRatio = 2;
+static_assert(TextGapLimit == (1 << ClassExtraBits[0]) - 1);
+static_assert(WindowSize < NoPosition);
+
+BYTE* window = nullptr;
+WORD* HashHead = nullptr;
+WORD* HashTail = nullptr;
+WORD* OlderLink = nullptr;
+WORD* NewerLink = nullptr;
+int fill_position = 0;
+
+inline int Wrap(int position) { return position >= WindowSize ? position - WindowSize : position; }
+
+inline int HashAt(int p) {
+  return (window[p] ^ (window[Wrap(p + 1)] << 4) ^ (window[Wrap(p + 2)] << 8)) & (HashCount - 1);
+}
+
+void HashInsert(int p) {
+  const int h = HashAt(p);
+  const WORD newest = HashHead[h];
+  if (newest == NoPosition) {
+    HashTail[h] = static_cast<WORD>(p);
+    OlderLink[p] = NoPosition;
+  } else {
+    OlderLink[p] = newest;
+    NewerLink[newest] = static_cast<WORD>(p);
+  }
+  HashHead[h] = static_cast<WORD>(p);
+  NewerLink[p] = NoPosition;
+}
+
+// p is the oldest position of its chain: positions leave in the order they came.
+void HashRemoveOldest(int p) {
+  const int h = HashAt(p);
+  if (HashTail[h] == HashHead[h]) {
+    HashHead[h] = NoPosition;
+  } else {
+    const WORD next_newer = NewerLink[HashTail[h]];
+    OlderLink[next_newer] = NoPosition;
+    HashTail[h] = next_newer;
+  }
+}
+
+// Leading bytes that agree at a and b, at most limit.
+inline int AgreeingLength(int a, int b, int limit) {
+  int j = 0;
+  if (a + limit <= WindowSize && b + limit <= WindowSize) {
+    const BYTE* pa = window + a;
+    const BYTE* pb = window + b;
+    while (j + 8 <= limit) {
+      std::uint64_t wa;
+      std::uint64_t wb;
+      std::memcpy(&wa, pa + j, 8);
+      std::memcpy(&wb, pb + j, 8);
+      if (wa != wb) return j + __builtin_ctzll(wa ^ wb) / 8;  // little-endian: first differing byte
+      j += 8;
+    }
+    while (j < limit && pa[j] == pb[j]) ++j;
+    return j;
+  }
+  while (j < limit && window[Wrap(a + j)] == window[Wrap(b + j)]) ++j;
+  return j;
+}
+
+int FindLongestMatch(int start, int chain_limit) {
+  if (start == WindowSize) start = 0;
+  int available = fill_position - start;
+  if (available < 0) available += WindowSize;
+  // No candidate can be longer than this; once the best reaches it the walk cannot change.
+  const int length_bound = std::min(MaxMatchLength, available);
+  const int short_gap_limit = BinaryFlag != 0 ? ShortMatchGapLimitBinary : ShortMatchGapLimit;
+  int best = 0;
+  int examined = 0;
+  for (WORD m = HashHead[HashAt(start)]; m != NoPosition; m = OlderLink[m]) {
+    if (++examined > chain_limit || best >= length_bound) break;
+    if (window[Wrap(start + best)] != window[Wrap(m + best)]) continue;
+    int distance = start - m;
+    if (distance < 0) distance += WindowSize;
+    const int length = AgreeingLength(start, m, std::min(length_bound, distance));
+    const int gap = distance - length;
+    if (TextFlag != 0 && gap > TextGapLimit) break;
+    if (length > best && gap <= GreatestGap && (length > MinMatchLength || gap <= short_gap_limit)) {
+      best = length;
+      MatchGap = static_cast<WORD>(gap);
+    }
+  }
+  return best;
+}
+
+void ProbeTextLines() {
+  const int probe_end = std::min(fill_position, TextProbeSize);
+  int count = 0;
+  int previous_line_start = 0;
+  for (int i = 1; i < probe_end; ++i) {
+    if (window[i - 1] != '\n') continue;
+    int k = 0;
+    while (i + k < probe_end && window[i + k] == window[previous_line_start + k]) ++k;
+    count += k;
+    previous_line_start = i;
+  }
+  if (count > TextProbeThreshold) TextFlag = 1;
+}
+
+void EncodeMatch(int length, int gap) {
+  int distance_class = 0;
+  while (DistanceClasses.LargestGap[distance_class] < gap) ++distance_class;
+  EncodeSymbol(BitWriter, static_cast<WORD>(FirstMatchSymbol + LengthsPerClass * distance_class +
+                                            (length - MinMatchLength)));
+  WriteBits(BitWriter, static_cast<WORD>(gap - DistanceClasses.Base[distance_class]),
+            static_cast<INT>(ClassExtraBits[static_cast<std::size_t>(distance_class)]));
+}
+
+bool ObtainTables() {
+  HashHead = static_cast<WORD*>(CodecAllocate(HashCount * sizeof(WORD)));
+  HashTail = static_cast<WORD*>(CodecAllocate(HashCount * sizeof(WORD)));
+  OlderLink = static_cast<WORD*>(CodecAllocate(WindowSize * sizeof(WORD)));
+  NewerLink = static_cast<WORD*>(CodecAllocate(WindowSize * sizeof(WORD)));
+  window = static_cast<BYTE*>(CodecAllocate(WindowSize));
+  return HashHead != nullptr && HashTail != nullptr && OlderLink != nullptr &&
+         NewerLink != nullptr && window != nullptr;
+}
+
+void ReleaseTables() {
+  for (void* block : {static_cast<void*>(HashHead), static_cast<void*>(HashTail),
+                      static_cast<void*>(OlderLink), static_cast<void*>(NewerLink),
+                      static_cast<void*>(window)}) {
+    CodecRelease(block);
+  }
+  HashHead = HashTail = OlderLink = NewerLink = nullptr;
+  window = nullptr;
+}
+
+// The main loop, from the first position after the three literals to the end of the input.
+void PackPositions(std::FILE* input, bool input_ended) {
+  int current = FirstPackedPosition;
+  int insertion = 0;
+  bool in_match = false;
+  bool wrapped = false;
+  int countdown = 0;
+  const int next_limit = BinaryFlag != 0 ? NextChainLimitBinary : NextChainLimit;
+  const int current_limit = BinaryFlag != 0 ? CurrentChainLimitBinary : CurrentChainLimit;
+  for (;;) {
+    if (TextFlag != 0 && BytesRead % RatioTestInterval == 0 &&
+        static_cast<LONG>(BytesRead) / static_cast<LONG>(BytesWritten) < MinTextRatio) {
+      TextFlag = 0;
+    }
+    if (wrapped) HashRemoveOldest(fill_position);
+    HashInsert(insertion);
+    if (in_match) {
+      if (--countdown == 1) in_match = false;
+    } else {
+      const int next_length = FindLongestMatch(current + 1, next_limit);
+      const int length = FindLongestMatch(current, current_limit);
+      if (length < MinMatchLength || next_length > length) {
+        EncodeSymbol(BitWriter, window[current]);
+      } else {
+        in_match = true;
+        countdown = length;
+        EncodeMatch(length, MatchGap);
+      }
+    }
+    current = Wrap(current + 1);
+    insertion = Wrap(insertion + 1);
+    if (!input_ended) {
+      const int byte = getc_unlocked(input);
+      if (byte != EOF) {
+        window[fill_position++] = static_cast<BYTE>(byte);
+        ++BytesRead;
+      } else {
+        input_ended = true;
+        wrapped = false;
+      }
+      if (fill_position == WindowSize) {
+        fill_position = 0;
+        wrapped = true;
+      }
+    }
+    if (current == fill_position) return;
+  }
+}
+
+}  // namespace
+
+void PackStream(std::FILE* input, std::FILE* output) {
+  ResetCodec();
+  BitWriter.Stream = output;
+  fill_position = FirstPackedPosition;
+  BinaryFlag = 0;
+  TextFlag = 0;
+  if (!ObtainTables()) {
+    CodecStatus = CodecStatusNoMemory;
+    ReleaseTables();
+    return;
+  }
+  std::fill(HashHead, HashHead + HashCount, NoPosition);
+  // Unwritten positions are read by hashes near the fill position; keep them defined.
+  std::memset(window, 0, WindowSize);
+
+  bool input_ended = false;
+  for (int i = 0; i < FirstPackedPosition; ++i) {
+    const int byte = getc_unlocked(input);
+    if (byte == EOF) {
+      input_ended = true;
+      break;
+    }
+    EncodeSymbol(BitWriter, static_cast<WORD>(byte));
+    ++BytesRead;
+    window[i] = static_cast<BYTE>(byte);
+  }
+  if (!input_ended) {
+    for (int i = 0; i < LookaheadSize; ++i) {
+      const int byte = getc_unlocked(input);
+      if (byte == EOF) {
+        input_ended = true;
+        break;
+      }
+      window[fill_position++] = static_cast<BYTE>(byte);
+      ++BytesRead;
+      if (byte > 127) BinaryFlag = 1;
+    }
+    ProbeTextLines();
+    if (fill_position != FirstPackedPosition) PackPositions(input, input_ended);
+  }
+  EncodeSymbol(BitWriter, EndSymbol);
+  FlushBits(BitWriter);
+  ReleaseTables();
+}
+
+WORD PackPictureFile(LPCSTR input_path, LPCSTR picture_path) {
+  std::FILE* input = OpenMappedStream(input_path, "rb");
+  if (input == nullptr) {
+    CodecStatus = CodecStatusNoInput;
+    return CodecStatusNoInput;
+  }
+  std::FILE* output = OpenMappedStream(picture_path, "wb");
+  if (output == nullptr) {
+    std::fclose(input);
+    CodecStatus = CodecStatusNoOutput;
+    return CodecStatusNoOutput;
+  }
+  PackStream(input, output);
+  std::fclose(output);
+  std::fclose(input);
+  return 0;
+}

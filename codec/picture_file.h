@@ -1,0 +1,33 @@
+// Packing and unpacking picture files (format: codec/FORMAT.md). The operations use the
+// module-level codec state of codec_state.h and serve one pack or unpack at a time.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/types.h"
+
+// Unpacks the picture file at picture_path into a new (or emptied) file at output_path; paths
+// pass through the platform's path mapping. Returns 3 (CodecStatus 3) when the picture file
+// cannot be opened, the output then untouched; 4 (CodecStatus 4) when the output cannot be
+// opened; otherwise 0, also when the unpack itself failed: CodecStatus 2 for no memory (output
+// left empty), 1 for a picture file that ends before its end symbol (output holds the bytes of
+// every symbol read completely; see UnpackStream).
+WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path);
+
+// Decodes picture data from input (binary, read from its current position up to and including
+// the end symbol's last byte) and writes the bytes to output. Failures go to CodecStatus:
+// 2 when the window cannot be had (nothing written); 1 when the input ends first: decoding then
+// stops at once, and the symbol whose bits ran out (made partly of missing bits) is dropped, so
+// the output is exactly the bytes of the symbols read completely. Neither stream is closed.
+// Window positions not yet written in this unpack read as 0.
+void UnpackStream(std::FILE* input, std::FILE* output);
+
+// Packs the file at input_path into a new (or emptied) picture file at picture_path. Returns
+// 3 (CodecStatus 3) when the input cannot be opened, the picture file then untouched; 4
+// (CodecStatus 4) when the picture file cannot be opened; otherwise 0, also when there was no
+// memory (CodecStatus 2, picture file left empty). The same input always gives the same bytes.
+WORD PackPictureFile(LPCSTR input_path, LPCSTR picture_path);
+
+// Packs input (binary, read to its end) into picture data written to output; CodecStatus 2 and
+// nothing written when the working memory cannot be had. Neither stream is closed.
+void PackStream(std::FILE* input, std::FILE* output);
