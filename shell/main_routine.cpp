@@ -37,15 +37,17 @@ REGISTERPENAPPPROC FindPenRegistration() {
   return reinterpret_cast<REGISTERPENAPPPROC>(GetProcAddress(pen_module, "RegisterPenApp"));
 }
 
+// No hook without a help message; and none without a procedure instance either, since the
+// platform would call a hook that is not there.
 void InstallHelpHook() {
   SaverHelpMessage = RegisterWindowMessage(SaverAppName);
   if (SaverHelpMessage == 0) return;
   HelpHookInstance = MakeProcInstance(HELPMESSAGEFILTERHOOKFUNCTION, SaverInstance);
-  PreviousHelpHook = SetWindowsHook(WH_MSGFILTER, HelpHookInstance);
+  if (HelpHookInstance) PreviousHelpHook = SetWindowsHook(WH_MSGFILTER, HelpHookInstance);
 }
 
 void RemoveHelpHook() {
-  if (SaverHelpMessage == 0) return;
+  if (SaverHelpMessage == 0 || !HelpHookInstance) return;
   UnhookWindowsHook(WH_MSGFILTER, HelpHookInstance);
   FreeProcInstance(HelpHookInstance);
   HelpHookInstance = nullptr;

@@ -6,7 +6,8 @@
 // for a command line of "/s", "-s" or "s" and set-up mode otherwise ("/c", "-c" or "c" with the
 // active window as the dialog's owner, anything else without one), the whole line compared
 // without regard to case. It undoes the pen registration and removes the hook on every way
-// out. Exit code: in saver mode the quit message's code (0) or 0 when no window was made; in
+// out (no hook is installed when the help message or the hook's procedure instance cannot be
+// had). Exit code: in saver mode the quit message's code (0) or 0 when no window was made; in
 // set-up mode RunConfigureDialog's result.
 #pragma once
 
