@@ -23,9 +23,9 @@ ObjectKind CountedKind(GdiObjectKind kind) {
     case GdiObjectKind::Brush: return ObjectKind::Brush;
     case GdiObjectKind::Palette: return ObjectKind::Palette;
     case GdiObjectKind::Font: return ObjectKind::Font;
-    case GdiObjectKind::Pen: break;
+    case GdiObjectKind::Pen: break;  // only the stock pens exist, and stock objects are not counted
   }
-  return ObjectKind::Brush;  // pens are counted with the brushes: both are drawing tools
+  return ObjectKind::Brush;
 }
 
 GdiObject StockObject(INT which) {
