@@ -1,4 +1,58 @@
+// Icon 100, the saver's own picture: a framed landscape (sky, sun, hills and a lake) on a
+// photographic slide mount, in the 16 colours of the standard palette.
+#include <iterator>
+
 #include "resources/resources.h"
 
-// Interim, until icon 100 lands.
-const std::span<const IconResource> kIcons{};
+namespace {
+
+constexpr LPCSTR kSlideRows[] = {
+    "................................",
+    ".000000000000000000000000000000.",
+    ".0FFFFFFFFFFFFFFFFFFFFFFFFFFF80.",
+    ".0F7777777777777777777777777780.",
+    ".0F7777777777777777777777777780.",
+    ".0F77888888888888888888888F7780.",
+    ".0F778CCCCCCCCCCCCCCCCCCCCF7780.",
+    ".0F778CCCCCCCCCCCCCCCCCCCCF7780.",
+    ".0F778EEEEEEEEEEEEEEEEEEEEF7780.",
+    ".0F778EEEEEEEEEEEEEBBBEEEEF7780.",
+    ".0F778EEEEEEEEEEEEBBBBBEEEF7780.",
+    ".0F778EEEEEEEEEEEEBBBBBEEEF7780.",
+    ".0F778EEEEEEEEEEEEBBBBBEEEF7780.",
+    ".0F778EEEEEEEEEEEEEBBBEEEEF7780.",
+    ".0F778EEE2222222EEEEEEEEEEF7780.",
+    ".0F778EE2222222222EEEEEEEEF7780.",
+    ".0F778E222222222222EEEEEEEF7780.",
+    ".0F77822222222222222EEEEEEF7780.",
+    ".0F778A222222222222AAAAAAEF7780.",
+    ".0F778AA2222222222AAAAAAAAF7780.",
+    ".0F778AAAA222222AAAAAAAAAAF7780.",
+    ".0F778AAAAAAAAAAAAAAAAAAAAF7780.",
+    ".0F778CCCCCCCCCCCCCCCAAAAAF7780.",
+    ".0F778AACCCCCCCCCCCAAAAAAAF7780.",
+    ".0F778AAAACCCCCCCAAAAAAAAAF7780.",
+    ".0F778AAAAAACCCAAAAAAAAAAAF7780.",
+    ".0F778FFFFFFFFFFFFFFFFFFFFF7780.",
+    ".0F7777777888888888888777777780.",
+    ".0F7777777777777777777777777780.",
+    ".0F8888888888888888888888888880.",
+    ".000000000000000000000000000000.",
+    "................................",
+};
+static_assert(std::size(kSlideRows) == 32);
+
+constexpr IconResource kIconTable[] = {
+    {100, 32, 32,
+     {
+         RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+         RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+         RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+         RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+     },
+     kSlideRows},
+};
+
+}  // namespace
+
+const std::span<const IconResource> kIcons{kIconTable};

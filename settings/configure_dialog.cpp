@@ -1,0 +1,121 @@
+#include "settings/configure_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "password/change_password_dialog.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "settings/saver_settings.h"
+#include "settings/saver_strings.h"
+#include "shell/shared_values.h"
+
+HWND OkButton = 0;
+HWND SetPasswordButton = 0;
+
+namespace {
+
+constexpr INT kSecondsFieldId = 101;
+constexpr INT kStretchBoxId = 102;
+constexpr INT kTitlesBoxId = 103;
+constexpr INT kMinutesFieldId = 104;
+constexpr INT kPasswordSwitchId = 108;
+constexpr INT kSetPasswordButtonId = 109;
+
+constexpr UINT kUpdateAndTell = SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE;
+constexpr int kSaverPathSize = 144;
+constexpr char kSaverFileName[] = "\\kovashow.scr";
+constexpr char kHelpBoxText[] = "Insert your call to WinHelp() here.";
+
+void InitDialog(HWND dialog) {
+  LoadSaverStrings();
+  ReadSettings();
+  SetDlgItemInt(dialog, kSecondsFieldId, SaverSettings.Speed, FALSE);
+  SetDlgItemInt(dialog, kMinutesFieldId, static_cast<UINT>(SaverSettings.TimeoutMinutes), FALSE);
+  SendDlgItemMessage(dialog, kPasswordSwitchId, BM_SETCHECK, SaverSettings.PasswordProtected, 0);
+  SendDlgItemMessage(dialog, kStretchBoxId, BM_SETCHECK, SaverSettings.FullScreen, 0);
+  SendDlgItemMessage(dialog, kTitlesBoxId, BM_SETCHECK, SaverSettings.ShowText, 0);
+  SetPasswordButton = GetDlgItem(dialog, kSetPasswordButtonId);
+  EnableWindow(SetPasswordButton, SaverSettings.PasswordProtected != 0 ? TRUE : FALSE);
+  OkButton = GetDlgItem(dialog, IDOK);
+}
+
+// The saver's own file, as the platform's settings name the current saver: the Windows
+// directory followed by "\kovashow.scr", within 144 bytes.
+void MakeThisSaverCurrent() {
+  GetWindowsDirectory(SharedTextBuffer, kSaverPathSize);
+  const std::size_t length = std::strlen(SharedTextBuffer);
+  const std::size_t room = kSaverPathSize - 1 - std::min<std::size_t>(length, kSaverPathSize - 1);
+  std::strncat(SharedTextBuffer, kSaverFileName, room);
+  WritePrivateProfileString("Boot", "SCRNSAVE.EXE", SharedTextBuffer, "System.ini");
+}
+
+void Confirm(HWND dialog) {
+  SaverSettings.Speed = GetDlgItemInt(dialog, kSecondsFieldId, nullptr, FALSE);
+  const UINT minutes = GetDlgItemInt(dialog, kMinutesFieldId, nullptr, FALSE);
+  SaverSettings.TimeoutMinutes = static_cast<decltype(SaverSettings.TimeoutMinutes)>(minutes);
+  SaverSettings.PasswordProtected = IsDlgButtonChecked(dialog, kPasswordSwitchId);
+  SaverSettings.FullScreen = IsDlgButtonChecked(dialog, kStretchBoxId);
+  SaverSettings.ShowText = IsDlgButtonChecked(dialog, kTitlesBoxId);
+
+  SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, 1, nullptr, kUpdateAndTell);
+  const UINT seconds = static_cast<UINT>(std::min(minutes, kMaxTimeoutMinutes) * 60u);
+  SystemParametersInfo(SPI_SETSCREENSAVETIMEOUT, seconds, nullptr, kUpdateAndTell);
+  MakeThisSaverCurrent();
+
+  WriteSetting(SaverAppName, kSpeedKey, SaverSettings.Speed);
+  WriteSetting(SaverAppName, kFullScreenKey, SaverSettings.FullScreen);
+  WriteSetting(SaverAppName, kShowTextKey, SaverSettings.ShowText);
+  WriteSetting(SaverAppName, PasswordFlagKey, SaverSettings.PasswordProtected);
+  EndDialog(dialog, 1);
+}
+
+void TogglePasswordSwitch(HWND dialog) {
+  SaverSettings.PasswordProtected ^= 1u;
+  CheckDlgButton(dialog, kPasswordSwitchId, SaverSettings.PasswordProtected);
+  EnableWindow(SetPasswordButton, SaverSettings.PasswordProtected != 0 ? TRUE : FALSE);
+}
+
+void RunChangePasswordDialog(HWND dialog) {
+  const DLGPROC proc = MakeProcInstance(DLGCHANGEPASSWORD, SaverInstance);
+  if (!proc) return;
+  DialogBox(SaverInstance, MAKEINTRESOURCE(kChangePasswordDialogId), dialog, proc);
+  FreeProcInstance(proc);
+  SendMessage(dialog, WM_NEXTDLGCTL, OkButton, 1);
+}
+
+BOOL OnCommand(HWND dialog, WPARAM id) {
+  switch (id) {
+    case IDOK:
+      Confirm(dialog);
+      return TRUE;
+    case IDCANCEL:
+      EndDialog(dialog, 0);
+      return TRUE;
+    case kPasswordSwitchId:
+      TogglePasswordSwitch(dialog);
+      return FALSE;
+    case kSetPasswordButtonId:
+      RunChangePasswordDialog(dialog);
+      return FALSE;
+    default:
+      // The other check boxes keep their own marks until OK reads them.
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    InitDialog(dialog);
+    return TRUE;  // the focus goes to the first tab stop, the minutes field
+  }
+  if (message == WM_COMMAND) return OnCommand(dialog, wparam);
+  if (SaverHelpMessage != 0 && message == SaverHelpMessage) {
+    MessageBox(dialog, kHelpBoxText, SaverTitle, MB_OK);
+  }
+  return FALSE;
+}
+
+BOOL PrepareDialogClasses(HINSTANCE) { return TRUE; }
