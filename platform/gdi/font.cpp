@@ -3,7 +3,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -72,8 +71,8 @@ const Glyph& FontFace::glyph(BYTE character) const {
   if (IsControl(character)) return *cached;
   const FT_Face face = impl_->face;
   const FT_UInt index = FT_Get_Char_Index(face, AnsiToUnicode(character));  // 0: the box
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0 ||
-      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0 ||
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
     return *cached;
   }
   const FT_GlyphSlot slot = face->glyph;
@@ -87,8 +86,10 @@ const Glyph& FontFace::glyph(BYTE character) const {
   for (int y = 0; y < g.height; ++y) {
     const unsigned char* source =
         slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch;
-    std::copy(source, source + g.width,
-              g.coverage.begin() + static_cast<std::ptrdiff_t>(y) * g.width);
+    for (int x = 0; x < g.width; ++x) {
+      const bool ink = (source[x >> 3] & (0x80u >> (x & 7))) != 0;  // one bit per pixel
+      g.coverage[static_cast<std::size_t>(y * g.width + x)] = ink ? 255 : 0;
+    }
   }
   return g;
 }

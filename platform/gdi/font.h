@@ -4,8 +4,9 @@
 //
 // Metrics are whole pixels: ascent and descent are the face's ascender and descender scaled to
 // the pixel size and rounded, the line height is their sum, the average character width is the
-// mean advance of the 52 letters A-Z and a-z, rounded. Glyphs are hinted and anti-aliased, the
-// same pixels on every run.
+// mean advance of the 52 letters A-Z and a-z, rounded. Glyphs are hinted for one-bit rendering
+// and drawn without smoothing (coverage 0 or 255), crisp like the platform's own bitmap fonts,
+// the same pixels on every run.
 #pragma once
 
 #include <array>
