@@ -62,6 +62,31 @@ HDC MakeDeviceContext(const Window& w, const RECT* screen_clip) {
   return CreateDeviceContext(target);
 }
 
+void EraseTree(HWND handle) {
+  Window* w = find(handle);
+  if (!w || !(w->style & WS_VISIBLE)) return;
+  if (w->frame_pending) {
+    w->frame_pending = false;
+    SendMessage(handle, WM_NCPAINT, 0, 0);
+    w = find(handle);
+    if (!w) return;
+  }
+  if (w->erase_pending && w->invalid) {
+    RECT client = ClientScreenRect(*w);
+    RECT area = Offset(*w->invalid, client.left, client.top);
+    HDC dc = MakeDeviceContext(*w, &area);
+    // An erase the window declines (answer 0) is left for BeginPaint to report in fErase.
+    if (SendMessage(handle, WM_ERASEBKGND, dc, 0) != 0) {
+      if (Window* again = find(handle)) again->erase_pending = false;
+    }
+    DestroyDeviceContext(dc);
+    w = find(handle);
+    if (!w) return;
+  }
+  std::vector<HWND> children = w->children;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) EraseTree(*it);
+}
+
 void UpdateTree(HWND handle) {
   Window* w = find(handle);
   if (!w || !IsShown(*w)) return;
@@ -108,6 +133,11 @@ std::vector<RECT> VisibleRegion(const Window& w, bool whole_window) {
     }
   }
   return region;
+}
+
+void EraseNow() {
+  std::vector<HWND> z = state().top_level;
+  for (auto it = z.rbegin(); it != z.rend(); ++it) EraseTree(*it);
 }
 
 void InvalidateWindow(Window& w, const RECT* client_rect, bool erase, bool frame) {

@@ -130,6 +130,9 @@ void InvalidateWindow(Window& window, const RECT* client_rect, bool erase, bool 
 // the windows below get it invalidated and erased; the bare desktop is filled.
 void Expose(const RECT& screen_rect, HWND below_of);
 std::vector<RECT> VisibleRegion(const Window& window, bool whole_window);
+// Paints the frames and erases the backgrounds that wait, at once, parents before children: the
+// platform does this while it shows, hides or moves windows, leaving only WM_PAINT queued.
+void EraseNow();
 void PaintFrame(HWND window);  // non-client frame (non_client.cpp)
 
 // Activation (activation.cpp).

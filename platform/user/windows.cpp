@@ -246,6 +246,7 @@ BOOL DestroyWindow(HWND handle) {
   for (HWND o : owned) DestroyWindow(o);
   Hide(handle);
   DestroyTree(handle);
+  EraseNow();
   return TRUE;
 }
 
@@ -287,6 +288,7 @@ BOOL MoveWindow(HWND handle, INT x, INT y, INT width, INT height, BOOL repaint) 
   if (shown) {
     Expose(before, handle);
     if (repaint) InvalidateTree(*w);
+    EraseNow();
   }
   return TRUE;
 }
@@ -299,6 +301,7 @@ BOOL ShowWindow(HWND handle, INT command) {
     if (was_visible) {
       SendMessage(handle, WM_SHOWWINDOW, FALSE, 0);
       Hide(handle);
+      EraseNow();
     }
     return was_visible;
   }
@@ -317,6 +320,7 @@ BOOL ShowWindow(HWND handle, INT command) {
       BringToTop(handle);
     }
   }
+  EraseNow();
   return was_visible;
 }
 

@@ -30,7 +30,7 @@ TEST_F(user_activation, VisiblePopupIsCreatedThenActivatedAndFocused) {
   HWND w = CreateLoggedPopup(RECT{0, 0, 50, 50});
   EXPECT_EQ(Log().sequence(w), (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE,
                                                    WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE,
-                                                   WM_ACTIVATE, WM_SETFOCUS}));
+                                                   WM_ACTIVATE, WM_SETFOCUS, WM_ERASEBKGND}));
   EXPECT_EQ(GetActiveWindow(), w);
   EXPECT_EQ(GetFocus(), w);
 }

@@ -51,13 +51,20 @@ class user_painting : public ::testing::Test {
   std::vector<HBRUSH> brushes;
 };
 
-TEST_F(user_painting, ClassBrushErasesTheWindowWhenItFirstPaints) {
+TEST_F(user_painting, ClassBrushErasesTheWindowAsItShows) {
   HWND w = Popup("red", RGB(255, 0, 0), RECT{10, 10, 60, 40});
   ASSERT_NE(w, 0);
-  EXPECT_EQ(session.screen().pixel(20, 20), 0u) << "nothing drawn before the queue runs";
-  session.run_for(0);
   EXPECT_TRUE(session.screen().region_is(RECT{10, 10, 60, 40}, kRed));
   EXPECT_EQ(session.screen().pixel(60, 20), 0u);
+}
+
+TEST_F(user_painting, DrawingBeforeTheFirstPaintMessageStays) {
+  // As the slide show does: its first picture is drawn by a message posted at creation,
+  // before the queue's WM_PAINT, and the paint must not erase it again.
+  HWND w = Popup("red", RGB(255, 0, 0), RECT{0, 0, 100, 100});
+  FillClient(w, RGB(0, 255, 0));
+  session.run_for(0);
+  EXPECT_TRUE(session.screen().region_is(RECT{0, 0, 100, 100}, kGreen));
 }
 
 TEST_F(user_painting, WhatAWindowUncoversIsErasedBelowAndOnTheDesktop) {
