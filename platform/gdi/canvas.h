@@ -51,7 +51,6 @@ class Canvas {
 
   void fill(const RECT& client_rect, std::uint32_t pixel);
   void invert(const RECT& client_rect);
-  bool empty() const { return clips_.empty(); }
   // The smallest client rectangle holding everything the canvas may draw; empty when nothing.
   RECT client_bounds() const;
 
