@@ -88,6 +88,26 @@ TEST_F(user_input, AltSpaceOpensTheSystemMenu) {
   EXPECT_EQ(requests[0].second, ' ');
 }
 
+TEST_F(user_input, SystemMenuBoxOpensTheMenuOnAClickAndClosesOnADoubleClick) {
+  static int menu_requests = 0;
+  menu_requests = 0;
+  SetSystemMenuHandler([](HWND, WPARAM command, LPARAM) {
+    if (command == SC_MOUSEMENU) ++menu_requests;
+  });
+  HWND framed = CreateWindowEx(0, "logged", "Box", WS_POPUP | WS_CAPTION | WS_SYSMENU |
+                                                       WS_VISIBLE,
+                               100, 50, 120, 100, 0, 0, 0, nullptr);
+  session.click(POINT{105, 55}, 0, 10);
+  session.run_for(10);
+  EXPECT_EQ(menu_requests, 1);
+  EXPECT_TRUE(IsWindow(framed));
+  session.click(POINT{105, 55}, 0, 1000);
+  session.click(POINT{105, 55}, 0, 1100);
+  session.run_for(1100);
+  SetSystemMenuHandler(nullptr);
+  EXPECT_FALSE(IsWindow(framed));
+}
+
 TEST_F(user_input, DesktopCloseRequestIsTheSystemCloseCommand) {
   session.script(input_events::Plain(InputEvent::Kind::CloseRequest, 0));
   session.run_for(0);
