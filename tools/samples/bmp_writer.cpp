@@ -1,104 +1,83 @@
 #include "tools/samples/bmp_writer.h"
 
-#include <cassert>
-#include <cstddef>
+#include <fstream>
 
 namespace {
 
-void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+void Put16(std::vector<std::uint8_t>& out, unsigned value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
-
-std::size_t RowBytes(const SampleImage& image) {
-  const std::size_t bits = static_cast<std::size_t>(image.width) *
-                           static_cast<std::size_t>(image.bits_per_pixel);
-  return (bits + 31) / 32 * 4;
-}
-
-void PutRow(std::vector<std::uint8_t>& out, const SampleImage& image, int row) {
-  const std::size_t start = out.size();
-  const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width);
-  if (image.bits_per_pixel == 24) {
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t rgb = image.pixels[first + static_cast<std::size_t>(x)];
-      out.push_back(static_cast<std::uint8_t>(rgb));        // blue
-      out.push_back(static_cast<std::uint8_t>(rgb >> 8));   // green
-      out.push_back(static_cast<std::uint8_t>(rgb >> 16));  // red
-    }
-  } else {
-    // Packed indices, leftmost pixel in the most significant bits of each byte.
-    const int bits = image.bits_per_pixel;
-    unsigned byte = 0;
-    int used = 0;
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t index = image.pixels[first + static_cast<std::size_t>(x)];
-      assert(index < (1u << bits));
-      byte = (byte << bits) | index;
-      used += bits;
-      if (used == 8) {
-        out.push_back(static_cast<std::uint8_t>(byte));
-        byte = 0;
-        used = 0;
-      }
-    }
-    if (used > 0) out.push_back(static_cast<std::uint8_t>(byte << (8 - used)));
-  }
-  while (out.size() - start < RowBytes(image)) out.push_back(0);
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const SampleImage& image, BmpHeader header) {
-  assert(image.pixels.size() ==
-         static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-  assert(image.bits_per_pixel == 24 ? image.palette.empty()
-                                    : image.palette.size() <= (1u << image.bits_per_pixel));
-  const std::uint32_t header_bytes = header == BmpHeader::Core ? 12 : 40;
-  const std::uint32_t entry_bytes = header == BmpHeader::Core ? 3 : 4;
-  // A core header always has a full table of 2^bits entries; an info header says how many.
-  const std::size_t entries = image.bits_per_pixel == 24        ? 0
-                              : header == BmpHeader::Core ? (std::size_t{1} << image.bits_per_pixel)
-                                                          : image.palette.size();
-  const std::uint32_t bits_offset =
-      14 + header_bytes + static_cast<std::uint32_t>(entries) * entry_bytes;
-  const std::size_t image_bytes = RowBytes(image) * static_cast<std::size_t>(image.height);
+std::vector<std::uint8_t> EncodeBmp(const BmpPicture& picture) {
+  const bool core = picture.header == BmpHeader::Core12;
+  const auto width = static_cast<std::uint32_t>(picture.width);
+  const auto height = static_cast<std::uint32_t>(picture.height);
+  const auto bits = static_cast<std::uint32_t>(picture.bits_per_pixel);
+  const std::uint32_t header_size = core ? 12 : 40;
+  const std::uint32_t palette_size =
+      static_cast<std::uint32_t>(picture.palette.size()) * (core ? 3u : 4u);
+  const std::uint32_t row_size = (width * bits + 31) / 32 * 4;
+  const std::uint32_t offset = 14 + header_size + palette_size;
 
   std::vector<std::uint8_t> out;
-  out.reserve(bits_offset + image_bytes);
   out.push_back('B');
   out.push_back('M');
-  PutLittleEndian(out, static_cast<std::uint32_t>(bits_offset + image_bytes), 4);
-  PutLittleEndian(out, 0, 4);  // reserved
-  PutLittleEndian(out, bits_offset, 4);
-
-  const auto width = static_cast<std::uint32_t>(image.width);
-  const auto height = static_cast<std::uint32_t>(image.height);
-  const auto bit_count = static_cast<std::uint32_t>(image.bits_per_pixel);
-  PutLittleEndian(out, header_bytes, 4);
-  if (header == BmpHeader::Core) {
-    PutLittleEndian(out, width, 2);
-    PutLittleEndian(out, height, 2);
-    PutLittleEndian(out, 1, 2);  // planes
-    PutLittleEndian(out, bit_count, 2);
+  Put32(out, offset + row_size * height);
+  Put32(out, 0);
+  Put32(out, offset);
+  Put32(out, header_size);
+  if (core) {
+    Put16(out, width);
+    Put16(out, height);
+    Put16(out, 1);
+    Put16(out, bits);
   } else {
-    PutLittleEndian(out, width, 4);
-    PutLittleEndian(out, height, 4);
-    PutLittleEndian(out, 1, 2);  // planes
-    PutLittleEndian(out, bit_count, 2);
-    PutLittleEndian(out, 0, 4);  // no compression
-    PutLittleEndian(out, static_cast<std::uint32_t>(image_bytes), 4);
-    PutLittleEndian(out, 2835, 4);  // 72 dots per inch, in pixels per metre
-    PutLittleEndian(out, 2835, 4);
-    PutLittleEndian(out, static_cast<std::uint32_t>(entries), 4);  // colours used
-    PutLittleEndian(out, 0, 4);                                    // all important
+    Put32(out, width);
+    Put32(out, height);
+    Put16(out, 1);
+    Put16(out, bits);
+    Put32(out, 0);  // BI_RGB
+    Put32(out, row_size * height);
+    Put32(out, 2835);  // 72 dots per inch
+    Put32(out, 2835);
+    Put32(out, static_cast<std::uint32_t>(picture.palette.size()));
+    Put32(out, 0);
   }
-  for (std::size_t i = 0; i < entries; ++i) {
-    const Rgb colour = i < image.palette.size() ? image.palette[i] : Rgb{0, 0, 0};
-    out.push_back(colour.blue);
-    out.push_back(colour.green);
-    out.push_back(colour.red);
-    if (entry_bytes == 4) out.push_back(0);
+  for (const Rgb& c : picture.palette) {
+    out.insert(out.end(), {c.blue, c.green, c.red});
+    if (!core) out.push_back(0);
   }
-  for (int row = image.height - 1; row >= 0; --row) PutRow(out, image, row);
+  for (int y = picture.height - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> row(row_size, 0);
+    for (int x = 0; x < picture.width; ++x) {
+      const auto pixel = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
+      const auto ux = static_cast<std::uint32_t>(x);
+      if (bits == 24) {
+        const Rgb& c = picture.colours[pixel];
+        row[ux * 3] = c.blue;
+        row[ux * 3 + 1] = c.green;
+        row[ux * 3 + 2] = c.red;
+      } else {
+        const std::uint32_t bit = ux * bits;
+        const auto shift = 8 - bits - bit % 8;  // leftmost pixel in the high bits
+        row[bit / 8] = static_cast<std::uint8_t>(row[bit / 8] | (picture.indices[pixel] << shift));
+      }
+    }
+    out.insert(out.end(), row.begin(), row.end());
+  }
   return out;
+}
+
+bool WriteBmp(const std::string& path, const BmpPicture& picture) {
+  const std::vector<std::uint8_t> bytes = EncodeBmp(picture);
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file.flush());
 }

@@ -1,29 +1,32 @@
-// Writing device-independent bitmap files: the 14-byte file header, then either the 12-byte core
-// header with 3-byte colour entries or the 40-byte info header with 4-byte entries, then the
-// pixel rows bottom-up, each padded to a multiple of 4 bytes.
+// Writes Windows BMP files of 1, 4, 8 or 24 bits per pixel, with either bitmap header.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Rgb {
-  std::uint8_t red;
-  std::uint8_t green;
-  std::uint8_t blue;
+  std::uint8_t red, green, blue;
 };
 
-enum class BmpHeader { Core, Info };
+enum class BmpHeader { Core12, Info40 };
 
-// A picture to write. For 1, 4 and 8 bits per pixel, pixels holds palette indices (below
-// 2^bits, palette of at most 2^bits entries); for 24 bits, pixels holds 0xRRGGBB values and the
-// palette is empty. Rows run from the top; the writer turns them bottom-up.
-struct SampleImage {
+// A picture to write: for 1, 4 and 8 bits, `indices` holds one palette index per pixel and
+// `palette` up to 2^bits colours; for 24 bits, `colours` holds one colour per pixel. Pixels are
+// listed top row first, left to right.
+struct BmpPicture {
   int width = 0;
   int height = 0;
-  int bits_per_pixel = 8;
+  int bits_per_pixel = 24;
+  BmpHeader header = BmpHeader::Info40;
   std::vector<Rgb> palette;
-  std::vector<std::uint32_t> pixels;  // width * height, row by row from the top
+  std::vector<std::uint8_t> indices;
+  std::vector<Rgb> colours;
 };
 
-// The complete file. The image must be consistent as described above (checked with asserts).
-std::vector<std::uint8_t> EncodeBmp(const SampleImage& image, BmpHeader header);
+// The bytes of the BMP file: file header, bitmap header, colour table, rows bottom-up, each
+// padded to a multiple of 4 bytes.
+std::vector<std::uint8_t> EncodeBmp(const BmpPicture& picture);
+
+// Writes EncodeBmp(picture) to path; false when the file cannot be written.
+bool WriteBmp(const std::string& path, const BmpPicture& picture);

@@ -1,22 +1,17 @@
-// The demo pictures: a few drawn images covering 1, 4, 8 and 24 bits per pixel and both kinds
-// of bitmap header, so that the saver's loader and renderer meet each layout.
+// The bundled sample pictures: drawn by code, so they belong to the project.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <span>
 
 #include "tools/samples/bmp_writer.h"
 
 struct SamplePicture {
-  std::string name;   // file name without ".bmp"; also the picture's catalogue name
-  std::string title;  // a title for the catalogue
-  BmpHeader header;
-  SampleImage image;
+  const char* name;   // file name without ".bmp"; at most 8 characters
+  const char* title;  // a title for the picture catalogue
+  BmpPicture (*draw)();
 };
 
-// All sample pictures, always in this order and always with the same bytes:
-//   rings     1 bit,   core header,  concentric rings in two colours
-//   gradient  4 bits,  info header,  a 16-colour gradient with lines of text-like shapes
-//   fractal   8 bits,  info header,  the Mandelbrot set in a 256-colour palette
-//   wheel     24 bits, core header,  a colour wheel of hue and saturation
-std::vector<SamplePicture> DrawSamplePictures();
+// Every sample, in catalogue order: 8-bit fractal (40-byte header), 24-bit colour wheel
+// (40-byte header), 4-bit gradient with lettering (12-byte header), 1-bit pattern (12-byte
+// header).
+std::span<const SamplePicture> SamplePictures();
