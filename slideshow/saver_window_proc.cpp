@@ -51,7 +51,9 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
       break;
     case WM_ERASEBKGND:
       EraseToBlack(window, static_cast<HDC>(wparam));
-      return 0;
+      // Erased: answering 0 would leave the area marked for erasing, and the paint that
+      // follows the window's first showing would wipe the first picture straight away.
+      return 1;
     case WM_TIMER:
       ShowNextPicture(window);
       break;
