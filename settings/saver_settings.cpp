@@ -28,7 +28,9 @@ INT TimeoutMinutesFromText(LPCSTR seconds_text) {
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   WORD seconds = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) seconds = static_cast<WORD>(seconds * 10u + static_cast<WORD>(*p - '0'));
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    seconds = static_cast<WORD>(seconds * 10u + static_cast<WORD>(*p - '0'));
+  }
   if (!negative) return static_cast<INT>(seconds / 60u);
   const auto signed_seconds = static_cast<INT>(static_cast<WORD>(0u - seconds));
   return static_cast<INT>(signed_seconds / 60);

@@ -124,7 +124,12 @@ TEST_F(data_parts_bitmap, RefusedFiles) {
       {"0 bits per pixel", with([](BmpSpec& s) { s.bit_count = 0; s.table_entries = 1; })},
       {"33 bits per pixel", with([](BmpSpec& s) { s.bit_count = 33; s.row_bytes = 20; })},
       {"16 bits with bit-field masks",
-       with([](BmpSpec& s) { s.bit_count = 16; s.compression = 3; s.table_entries = 3; s.row_bytes = 8; })},
+       with([](BmpSpec& s) {
+         s.bit_count = 16;
+         s.compression = 3;
+         s.table_entries = 3;
+         s.row_bytes = 8;
+       })},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(c.file), nullptr) << c.what;
   EXPECT_EQ(LoadBitmapFile("\\missing.tmp"), nullptr);

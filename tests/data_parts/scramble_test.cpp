@@ -20,8 +20,12 @@ TEST(data_parts_scramble, AcceptableCharacters) {
   const unsigned refused[] = {0x00, 0x20, 0x3D, 0x5B, 0x5D, 0x7F, 0x90, 0x93, 0x9F};
   const unsigned accepted[] = {0x21, 0x3C, 0x3E, 0x5A, 0x5C, 0x5E,
                                0x7E, 0x91, 0x92, 0xA0, 0xFF};
-  for (const unsigned v : refused) EXPECT_FALSE(IsAcceptableScrambledChar(static_cast<BYTE>(v))) << v;
-  for (const unsigned v : accepted) EXPECT_TRUE(IsAcceptableScrambledChar(static_cast<BYTE>(v))) << v;
+  for (const unsigned v : refused) {
+    EXPECT_FALSE(IsAcceptableScrambledChar(static_cast<BYTE>(v))) << v;
+  }
+  for (const unsigned v : accepted) {
+    EXPECT_TRUE(IsAcceptableScrambledChar(static_cast<BYTE>(v))) << v;
+  }
   int count = 0;
   for (unsigned v = 0; v < 256; ++v) count += IsAcceptableScrambledChar(static_cast<BYTE>(v));
   EXPECT_EQ(count, 189);

@@ -12,7 +12,8 @@ class kernel_profile_read : public TempWindowsDirectory {
  protected:
   std::string Read(LPCSTR section, LPCSTR key, LPCSTR file, INT size = 64) {
     std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '#');
-    const INT length = GetPrivateProfileString(section, key, "<default>", buffer.data(), size, file);
+    const INT length =
+        GetPrivateProfileString(section, key, "<default>", buffer.data(), size, file);
     EXPECT_EQ(buffer[static_cast<std::size_t>(size)], '#') << "written past the buffer";
     EXPECT_EQ(length, static_cast<INT>(std::strlen(buffer.data())));
     return buffer.data();
