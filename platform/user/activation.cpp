@@ -61,10 +61,10 @@ void BringToTop(HWND handle) {
     });
   }
   z.insert(at, handle);
-  // Windows it owns stay above it.
+  // Windows it owns stay above it, in their order: the lowest is raised first.
   std::vector<HWND> owned;
-  for (HWND h : z) {
-    if (Window* o = find(h); o && o->owner == handle) owned.push_back(h);
+  for (auto it = z.rbegin(); it != z.rend(); ++it) {
+    if (Window* o = find(*it); o && o->owner == handle) owned.push_back(*it);
   }
   for (HWND o : owned) BringToTop(o);
 }

@@ -148,6 +148,10 @@ TEST_F(user_activation, TopmostWindowsStayAboveAndOwnedWindowsAboveTheirOwner) {
   EXPECT_EQ(WindowFromPoint(POINT{10, 10}), prompt) << "the owner's activation keeps it above";
   SetActiveWindow(normal);
   EXPECT_EQ(WindowFromPoint(POINT{10, 10}), prompt);
+  HWND box = CreateLoggedPopup(RECT{0, 0, 20, 20}, 0, saver);
+  SetActiveWindow(saver);
+  EXPECT_EQ(WindowFromPoint(POINT{10, 10}), box) << "owned windows keep their own order";
+  EXPECT_EQ(WindowFromPoint(POINT{30, 30}), prompt);
 }
 
 TEST_F(user_activation, SetFocusMovesTheFocusBetweenChildren) {
