@@ -29,27 +29,27 @@ class BoundedOutput {
   std::size_t length_ = 0;
 };
 
-struct FieldSpec {
+struct FieldFormat {
   bool left_align = false;
   bool zero_pad = false;
   std::size_t width = 0;
 };
 
 // Writes `text` (of `length` bytes) padded to the field width. Zero padding goes after a sign.
-void PutField(BoundedOutput& out, const FieldSpec& spec, const char* text, std::size_t length) {
-  const std::size_t padding = spec.width > length ? spec.width - length : 0;
-  if (spec.left_align) {
+void PutField(BoundedOutput& out, const FieldFormat& field, const char* text, std::size_t length) {
+  const std::size_t padding = field.width > length ? field.width - length : 0;
+  if (field.left_align) {
     for (std::size_t i = 0; i < length; ++i) out.Put(text[i]);
     out.PutRepeated(' ', padding);
     return;
   }
-  if (spec.zero_pad && length > 0 && text[0] == '-') {
+  if (field.zero_pad && length > 0 && text[0] == '-') {
     out.Put('-');
     out.PutRepeated('0', padding);
     for (std::size_t i = 1; i < length; ++i) out.Put(text[i]);
     return;
   }
-  out.PutRepeated(spec.zero_pad ? '0' : ' ', padding);
+  out.PutRepeated(field.zero_pad ? '0' : ' ', padding);
   for (std::size_t i = 0; i < length; ++i) out.Put(text[i]);
 }
 
@@ -79,19 +79,19 @@ INT wsprintfBounded(LPSTR buffer, std::size_t size, LPCSTR format, ...) {
       continue;
     }
     ++p;
-    FieldSpec spec;
+    FieldFormat field;
     for (;; ++p) {
       if (*p == '-') {
-        spec.left_align = true;
+        field.left_align = true;
       } else if (*p == '0') {
-        spec.zero_pad = true;
+        field.zero_pad = true;
       } else {
         break;
       }
     }
     while (*p >= '0' && *p <= '9') {
-      spec.width = spec.width * 10 + static_cast<std::size_t>(*p - '0');
-      if (spec.width > size) spec.width = size;  // no field is wider than the buffer
+      field.width = field.width * 10 + static_cast<std::size_t>(*p - '0');
+      if (field.width > size) field.width = size;  // no field is wider than the buffer
       ++p;
     }
     const bool is_long = *p == 'l';
@@ -109,12 +109,12 @@ INT wsprintfBounded(LPSTR buffer, std::size_t size, LPCSTR format, ...) {
         if (text == nullptr) text = "";
         std::size_t length = 0;
         while (text[length] != '\0') ++length;
-        PutField(out, spec, text, length);
+        PutField(out, field, text, length);
         break;
       }
       case 'c': {
         const char c = static_cast<char>(va_arg(args, int));
-        PutField(out, spec, &c, 1);
+        PutField(out, field, &c, 1);
         break;
       }
       case 'd':
@@ -126,7 +126,7 @@ INT wsprintfBounded(LPSTR buffer, std::size_t size, LPCSTR format, ...) {
             value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
         char* start = FormatUnsigned(magnitude, 10, false, digits_end);
         if (value < 0) *--start = '-';
-        PutField(out, spec, start, static_cast<std::size_t>(digits_end - start));
+        PutField(out, field, start, static_cast<std::size_t>(digits_end - start));
         break;
       }
       case 'u':
@@ -136,7 +136,7 @@ INT wsprintfBounded(LPSTR buffer, std::size_t size, LPCSTR format, ...) {
         const std::uint32_t value = is_long ? static_cast<std::uint32_t>(raw)
                                             : static_cast<std::uint16_t>(raw);
         char* start = FormatUnsigned(value, *p == 'u' ? 10u : 16u, *p == 'X', digits_end);
-        PutField(out, spec, start, static_cast<std::size_t>(digits_end - start));
+        PutField(out, field, start, static_cast<std::size_t>(digits_end - start));
         break;
       }
       default:

@@ -31,13 +31,13 @@ class data_parts_bitmap : public TempWindowsDirectory {
 };
 
 // An 8-bit picture of 4 x 2 pixels with a full colour table.
-BmpSpec EightBit() { return BmpSpec{}; }
+BmpLayout EightBit() { return BmpLayout{}; }
 
 TEST_F(data_parts_bitmap, HeaderSizes) {
   for (std::uint32_t size = 0; size <= 64; ++size) {
-    BmpSpec spec = EightBit();
-    spec.header_size = size;
-    const PackedDib dib = Load(MakeBmp(spec));
+    BmpLayout layout = EightBit();
+    layout.header_size = size;
+    const PackedDib dib = Load(MakeBmp(layout));
     const bool loads = size == 12 || size >= 16;
     EXPECT_EQ(dib != nullptr, loads) << "header size " << size;
     if (dib == nullptr) continue;
@@ -52,7 +52,7 @@ TEST_F(data_parts_bitmap, HeaderSizes) {
 TEST_F(data_parts_bitmap, ColourTables) {
   struct Case {
     const char* what;
-    BmpSpec spec;
+    BmpLayout layout;
     DWORD count;
     DWORD table_bytes;
   };
@@ -75,22 +75,22 @@ TEST_F(data_parts_bitmap, ColourTables) {
        {.bit_count = 8, .compression = BI_RLE8, .table_entries = 256, .row_bytes = 1}, 256, 1024},
   };
   for (const Case& c : cases) {
-    const PackedDib dib = Load(MakeBmp(c.spec));
+    const PackedDib dib = Load(MakeBmp(c.layout));
     ASSERT_NE(dib, nullptr) << c.what;
     BYTE* bits = DibBits(dib);
     EXPECT_EQ(DibColourCount, c.count) << c.what;
     EXPECT_EQ(DibColourTableSize, c.table_bytes) << c.what;
     EXPECT_EQ(bits, dib + DibHeaderSize(dib) + c.table_bytes) << c.what;
-    EXPECT_EQ(bits[0], c.spec.pixel_seed) << c.what;
+    EXPECT_EQ(bits[0], c.layout.pixel_seed) << c.what;
     FreePackedDib(dib);
   }
 }
 
 TEST_F(data_parts_bitmap, RefusedFiles) {
   const auto with = [](auto change) {
-    BmpSpec spec = EightBit();
-    change(spec);
-    return MakeBmp(spec);
+    BmpLayout layout = EightBit();
+    change(layout);
+    return MakeBmp(layout);
   };
   const std::string good = MakeBmp(EightBit());
   const auto patched = [&good](std::size_t at, std::uint32_t value) {
@@ -116,15 +116,15 @@ TEST_F(data_parts_bitmap, RefusedFiles) {
       {"bfSize cuts into the header", patched(2, 14 + 39)},
       {"header size beyond the block", patched(14, 4000)},
       {"header size beyond 32 bits of sums", patched(14, 0xFFFFFFF0u)},
-      {"rows shorter than the header says", with([](BmpSpec& s) { s.row_bytes = 3; })},
+      {"rows shorter than the header says", with([](BmpLayout& s) { s.row_bytes = 3; })},
       {"table shorter than biClrUsed says",
-       with([](BmpSpec& s) { s.colours_used = 20; s.table_entries = 19; s.height = 0; })},
-      {"a damaged biClrUsed", with([](BmpSpec& s) { s.colours_used = 0x40000001; })},
-      {"2 bits per pixel", with([](BmpSpec& s) { s.bit_count = 2; s.table_entries = 4; })},
-      {"0 bits per pixel", with([](BmpSpec& s) { s.bit_count = 0; s.table_entries = 1; })},
-      {"33 bits per pixel", with([](BmpSpec& s) { s.bit_count = 33; s.row_bytes = 20; })},
+       with([](BmpLayout& s) { s.colours_used = 20; s.table_entries = 19; s.height = 0; })},
+      {"a damaged biClrUsed", with([](BmpLayout& s) { s.colours_used = 0x40000001; })},
+      {"2 bits per pixel", with([](BmpLayout& s) { s.bit_count = 2; s.table_entries = 4; })},
+      {"0 bits per pixel", with([](BmpLayout& s) { s.bit_count = 0; s.table_entries = 1; })},
+      {"33 bits per pixel", with([](BmpLayout& s) { s.bit_count = 33; s.row_bytes = 20; })},
       {"16 bits with bit-field masks",
-       with([](BmpSpec& s) {
+       with([](BmpLayout& s) {
          s.bit_count = 16;
          s.compression = 3;
          s.table_entries = 3;
@@ -149,9 +149,9 @@ TEST_F(data_parts_bitmap, ReadsExactlyBfSizeBytes) {
   // Around the 32768-byte pieces: a 24-bit picture 2 pixels wide (8-byte rows) whose block is
   // exactly one piece, one byte more, and several pieces.
   for (const std::uint32_t rows : {4091u, 4092u, 12000u}) {
-    BmpSpec spec{.width = 2, .height = rows, .bit_count = 24, .table_entries = 0, .row_bytes = 8};
+    BmpLayout layout{.width = 2, .height = rows, .bit_count = 24, .table_entries = 0, .row_bytes = 8};
     for (const int extra : {0, 1}) {
-      std::string file = MakeBmp(spec) + std::string(static_cast<std::size_t>(extra), '\x77');
+      std::string file = MakeBmp(layout) + std::string(static_cast<std::size_t>(extra), '\x77');
       PutLittleEndian(file, 2, file.size(), 4);
       const PackedDib big = Load(file);
       ASSERT_NE(big, nullptr) << rows << " rows";
@@ -165,7 +165,7 @@ TEST_F(data_parts_bitmap, ReadsExactlyBfSizeBytes) {
 }
 
 TEST_F(data_parts_bitmap, WidthAndHeightAreTheLow16Bits) {
-  BmpSpec info{.width = 0x00010005, .height = 3, .bit_count = 8, .row_bytes = 8};
+  BmpLayout info{.width = 0x00010005, .height = 3, .bit_count = 8, .row_bytes = 8};
   std::string file = MakeBmp(info);
   PutLittleEndian(file, 14 + 8, 0xFFFF0003u, 4);  // biHeight with high bits set
   const PackedDib dib = Load(file);
@@ -174,7 +174,7 @@ TEST_F(data_parts_bitmap, WidthAndHeightAreTheLow16Bits) {
   EXPECT_EQ(DibHeight(dib), 3);
   FreePackedDib(dib);
 
-  BmpSpec core{.header_size = 12, .width = 7, .height = 9, .bit_count = 8, .row_bytes = 8};
+  BmpLayout core{.header_size = 12, .width = 7, .height = 9, .bit_count = 8, .row_bytes = 8};
   const PackedDib core_dib = Load(MakeBmp(core));
   ASSERT_NE(core_dib, nullptr);
   EXPECT_EQ(DibWidth(core_dib), 7);

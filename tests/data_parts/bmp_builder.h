@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-struct BmpSpec {
+struct BmpLayout {
   std::uint32_t header_size = 40;  // 12: core header; else info-like, cut or padded to size
   std::uint32_t width = 4;
   std::uint32_t height = 2;
@@ -25,40 +25,40 @@ inline void PutLittleEndian(std::string& out, std::size_t at, std::uint64_t valu
 }
 
 // The whole file.
-inline std::string MakeBmp(const BmpSpec& spec) {
-  const bool core = spec.header_size == 12;
-  std::string dib(spec.header_size, '\0');
+inline std::string MakeBmp(const BmpLayout& layout) {
+  const bool core = layout.header_size == 12;
+  std::string dib(layout.header_size, '\0');
   // Fields that lie beyond a short header are left out.
   const auto put = [&dib](std::size_t at, std::uint64_t value, int bytes) {
     if (at + static_cast<std::size_t>(bytes) <= dib.size()) PutLittleEndian(dib, at, value, bytes);
   };
-  put(0, spec.header_size, 4);
+  put(0, layout.header_size, 4);
   if (core) {
-    put(4, spec.width, 2);
-    put(6, spec.height, 2);
+    put(4, layout.width, 2);
+    put(6, layout.height, 2);
     put(8, 1, 2);
-    put(10, spec.bit_count, 2);
+    put(10, layout.bit_count, 2);
   } else {
-    put(4, spec.width, 4);
-    put(8, spec.height, 4);
+    put(4, layout.width, 4);
+    put(8, layout.height, 4);
     put(12, 1, 2);
-    put(14, spec.bit_count, 2);
-    put(16, spec.compression, 4);
-    put(32, spec.colours_used, 4);
+    put(14, layout.bit_count, 2);
+    put(16, layout.compression, 4);
+    put(32, layout.colours_used, 4);
   }
   const std::size_t entry = core ? 3 : 4;
-  for (std::uint32_t i = 0; i < spec.table_entries; ++i) {
+  for (std::uint32_t i = 0; i < layout.table_entries; ++i) {
     for (std::size_t b = 0; b < entry; ++b) dib.push_back(static_cast<char>(i + b));
   }
-  const std::size_t pixels = static_cast<std::size_t>(spec.row_bytes) * spec.height;
-  for (std::size_t i = 0; i < pixels; ++i) dib.push_back(static_cast<char>(spec.pixel_seed + i));
+  const std::size_t pixels = static_cast<std::size_t>(layout.row_bytes) * layout.height;
+  for (std::size_t i = 0; i < pixels; ++i) dib.push_back(static_cast<char>(layout.pixel_seed + i));
 
   std::string file(14, '\0');
   file[0] = 'B';
   file[1] = 'M';
   PutLittleEndian(file, 2,
                   static_cast<std::uint64_t>(static_cast<std::int64_t>(14 + dib.size()) +
-                                             spec.bf_size_delta),
+                                             layout.bf_size_delta),
                   4);
   PutLittleEndian(file, 10, 0x12345, 4);  // bfOffBits: never looked at
   return file + dib;

@@ -24,7 +24,7 @@ class data_parts_catalogue : public TempWindowsDirectory {
 
   // A packed picture whose first pixel byte is `seed`, at `picture_path` (the system's form).
   void MakePicture(const std::string& picture_path, std::uint8_t seed) {
-    WriteFile("source.bmp", MakeBmp(BmpSpec{.pixel_seed = seed}));
+    WriteFile("source.bmp", MakeBmp(BmpLayout{.pixel_seed = seed}));
     ASSERT_EQ(PackPictureFile("source.bmp", picture_path.c_str()), 0);
   }
 
