@@ -149,7 +149,8 @@ TEST_F(data_parts_bitmap, ReadsExactlyBfSizeBytes) {
   // Around the 32768-byte pieces: a 24-bit picture 2 pixels wide (8-byte rows) whose block is
   // exactly one piece, one byte more, and several pieces.
   for (const std::uint32_t rows : {4091u, 4092u, 12000u}) {
-    BmpLayout layout{.width = 2, .height = rows, .bit_count = 24, .table_entries = 0, .row_bytes = 8};
+    BmpLayout layout{
+        .width = 2, .height = rows, .bit_count = 24, .table_entries = 0, .row_bytes = 8};
     for (const int extra : {0, 1}) {
       std::string file = MakeBmp(layout) + std::string(static_cast<std::size_t>(extra), '\x77');
       PutLittleEndian(file, 2, file.size(), 4);
