@@ -252,6 +252,7 @@ void OpenSystemMenu(HWND window, WPARAM command, LPARAM lparam) {
     switch (msg.message) {
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
+        TranslateMessage(&msg);  // the character names an item
         OnKey(popup, msg, outcome);
         break;
       case WM_CHAR:
