@@ -2,6 +2,8 @@
 // the title and the banner, and the palette handed to the platform.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,6 +31,8 @@ struct PlacementCase {
   int picture_width, picture_height;
   int expected_x, expected_y;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
 
 class saver_rendering_placement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -86,6 +90,8 @@ struct StretchCase {
   BmpSpec picture;
   std::vector<Sample> samples;
 };
+
+void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.what; }
 
 class saver_rendering_stretch : public ::testing::TestWithParam<StretchCase> {};
 
