@@ -36,7 +36,7 @@ inline WORD ReadBits(BitReaderState& reader, INT count) {
 
 // Appends one bit (any non-zero value is 1); every eighth bit writes a byte.
 inline void WriteBit(BitWriterState& writer, WORD bit) {
-  writer.Accumulator = static_cast<WORD>((writer.Accumulator << 1) | (bit != 0 ? 1u : 0u));
+  writer.Accumulator = static_cast<WORD>((static_cast<unsigned>(writer.Accumulator) << 1) | (bit != 0 ? 1u : 0u));
   if (++writer.PendingBits == 8) {
     putc_unlocked(static_cast<int>(writer.Accumulator & 0xFFu), writer.Stream);
     writer.PendingBits = 0;
