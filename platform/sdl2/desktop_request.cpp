@@ -53,6 +53,7 @@ std::optional<DesktopRequest> ReadDesktopRequest(const DesktopEnvironment& envir
     return std::nullopt;
   }
   DesktopRequest request;
+  request.video_driver = environment.display.empty() ? "wayland" : "x11";
   if (!environment.xscreensaver_window.empty()) {
     std::optional<std::uintptr_t> id = WindowId(environment.xscreensaver_window);
     if (!id) {

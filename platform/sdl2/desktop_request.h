@@ -26,6 +26,10 @@ struct DesktopRequest {
   int width = 0;   // Windowed only
   int height = 0;  // Windowed only
   std::uintptr_t foreign_window = 0;
+  // SDL's video driver for the display that is there: "x11" when DISPLAY names one (also
+  // under a Wayland desktop, whose X server runs the saver as it runs X programs), else
+  // "wayland". SDL_VIDEODRIVER, when set, overrides it.
+  std::string video_driver;
 };
 
 // The largest window side accepted: the platform's coordinates are signed 16-bit.

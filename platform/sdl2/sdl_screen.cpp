@@ -4,12 +4,15 @@
 #include <climits>
 
 #include "platform/sdl2/input_translation.h"
+#include "platform/sdl2/pointer_query.h"
 
 namespace {
 
 std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
-void SetHints() {
+void SetHints(const DesktopRequest& request) {
+  // Only the display the environment names: never a fallback driver that draws nowhere.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, request.video_driver.c_str());
   // SIGTERM and SIGINT end the program as usual: a host that stops the saver with a signal
   // must not be answered by the saver's closing check.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -39,7 +42,7 @@ constexpr Uint32 kFullScreenFlags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_B
 }  // namespace
 
 std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::string& error) {
-  SetHints();
+  SetHints(request);
   std::unique_ptr<SdlScreen> screen(new SdlScreen());
   if (!screen->video_.started()) {
     error = SdlFailure("SDL cannot open it");
@@ -293,7 +296,8 @@ POINT SdlScreen::clamped(int x, int y) const {
 }
 
 POINT SdlScreen::cursor_position() const {
-  // SDL keeps the pointer's desktop position from the motion it has read; read what is there.
+  if (std::optional<SDL_Point> at = PointerInWindow(window_.get())) return clamped(at->x, at->y);
+  // Without a display to ask: the last place SDL saw the pointer over one of the windows.
   SDL_PumpEvents();
   int x = 0, y = 0, frame_x = 0, frame_y = 0;
   SDL_GetGlobalMouseState(&x, &y);

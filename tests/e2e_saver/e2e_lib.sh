@@ -1,0 +1,117 @@
+# Helpers of the end-to-end tests, sourced by each test script: a private X server, programs
+# started in the background and stopped at the end, the screen probe's conversation, and
+# screenshots with their pixels. Every wait has a generous limit so that a hang fails the test
+# instead of stalling the suite; no test measures how fast anything happens.
+set -euo pipefail
+
+readonly E2E_SKIP=77
+e2e_work=$(mktemp -d "${TMPDIR:-/tmp}/e2e_saver.XXXXXX")
+e2e_pids=()
+
+e2e_cleanup() {
+  local i
+  # The last started first: the programs under test before their X server.
+  for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+    kill "${e2e_pids[i]}" 2>/dev/null || true
+    wait "${e2e_pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$e2e_work"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# wait_for DESCRIPTION SECONDS COMMAND...: runs COMMAND until it succeeds.
+wait_for() {
+  local what=$1 seconds=$2
+  shift 2
+  local tries=$((seconds * 20))
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "gave up waiting for $what"
+    sleep 0.05
+  done
+}
+
+# start_x WIDTHxHEIGHT: a fresh Xvfb on a free display number, which it picks itself; DISPLAY
+# names it. The desktop variables of the caller's session are cleared.
+start_x() {
+  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit "$E2E_SKIP"; }
+  local tool
+  for tool in xdotool xwd convert; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (./run installs it)"
+  done
+  : >"$e2e_work/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$e2e_work/display" \
+    2>"$e2e_work/xvfb.log" &
+  xvfb_pid=$!
+  e2e_pids+=("$xvfb_pid")
+  wait_for "Xvfb to start" 20 xvfb_ready
+  export DISPLAY=":$(head -n1 "$e2e_work/display")"
+  unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW KOVASHOW_WINDOWED KOVASHOW_SCREEN
+}
+
+xvfb_ready() {
+  grep -q '^[0-9]' "$e2e_work/display" && return 0
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    cat "$e2e_work/xvfb.log" >&2
+    fail "Xvfb did not start"
+  fi
+  return 1
+}
+
+# start_probe: the screen probe, reading commands from `probe_say`; its output in $probe_out.
+probe_out=$e2e_work/probe.out
+start_probe() {
+  [ -x "${E2E_SCREEN_PROBE:-}" ] || fail "E2E_SCREEN_PROBE does not name the probe (ctest sets it)"
+  mkfifo "$e2e_work/probe.in"
+  : >"$probe_out"
+  # Opened for reading and writing, so that neither end waits for the other to open it.
+  exec 4<>"$e2e_work/probe.in"
+  "$E2E_SCREEN_PROBE" <&4 >"$probe_out" 2>"$e2e_work/probe.err" &
+  probe_pid=$!
+  e2e_pids+=("$probe_pid")
+  wait_for "the probe to open its screen" 20 probe_ready
+}
+probe_ready() {
+  grep -q '^ready' "$probe_out" && return 0
+  if ! kill -0 "$probe_pid" 2>/dev/null; then
+    cat "$e2e_work/probe.err" >&2
+    fail "the probe ended before it was ready"
+  fi
+  return 1
+}
+probe_say() { echo "$*" >&4; }
+
+# count_lines PATTERN: how many of the probe's lines match the extended regex PATTERN.
+count_lines() { grep -cE "$1" "$probe_out" || true; }
+has_lines() { [ "$(count_lines "$1")" -ge "$2" ]; }
+
+# probe_ask COMMAND PATTERN: says COMMAND, waits for one more line matching PATTERN, prints it.
+probe_ask() {
+  local before
+  before=$(count_lines "$2")
+  probe_say "$1"
+  wait_for "an answer to '$1'" 20 has_lines "$2" $((before + 1))
+  grep -E "$2" "$probe_out" | tail -n1
+}
+
+# screenshot NAME: the whole X screen as $e2e_work/NAME.xwd; prints the path.
+screenshot() {
+  xwd -root -silent >"$e2e_work/$1.xwd"
+  echo "$e2e_work/$1.xwd"
+}
+# pixel FILE X Y: the pixel's colour as RRGGBB in hex.
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
+# expect_pixel FILE X Y RRGGBB
+expect_pixel() {
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "pixel ($2, $3) is $got, expected $4"
+}
+
+# cpu_ticks PID: user plus system time the process has used, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
