@@ -1,6 +1,5 @@
 // Uncompressed bitmaps: every bit depth and header kind, colour tables, row order and padding,
 // placement, clipping and stretching.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/diagnostics.h"
 #include "platform/gdi.h"
 #include "tests/gdi/gdi_fixture.h"
 
