@@ -17,7 +17,8 @@ namespace {
 
 constexpr INT kMargin = 16;
 constexpr INT kButtonGap = 16;
-constexpr WORD kTextId = 0xFFFF;
+constexpr WORD kTextId = 0xFFFF;  // GetDlgItem(box, -1) gives the text
+constexpr INT kIconId = 20;
 constexpr UINT kButtonsMask = 0x000F;
 constexpr UINT kIconMask = 0x00F0;
 
@@ -91,7 +92,7 @@ DialogLayout LayoutOf(const std::string& text, const std::string& caption, UINT 
   const INT client_height = static_cast<INT>(buttons_top + button_units.bottom + kMargin * 3 / 4);
 
   if (has_icon) {
-    layout.controls.push_back({kStaticClass, "", -1,
+    layout.controls.push_back({kStaticClass, "", kIconId,
                                RECT{kMargin, static_cast<INT>(kMargin + (body_height - icon_size) / 2),
                                     static_cast<INT>(kMargin + icon_size),
                                     static_cast<INT>(kMargin + (body_height - icon_size) / 2 + icon_size)},
@@ -132,10 +133,7 @@ INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   const HWND box = CreateDialogWindow(layout, owner, instance, MessageBoxProc, true);
   if (!box) return 0;
   if (LPCSTR icon = IconOf(style)) {
-    const DialogData* data = FindDialog(box);
-    if (data && !data->controls.empty()) {
-      SendMessage(data->controls.front(), STM_SETICON, LoadIcon(0, icon), 0);
-    }
+    SendDlgItemMessage(box, kIconId, STM_SETICON, LoadIcon(0, icon), 0);
   }
   return RunModalLoop(box, owner);
 }
