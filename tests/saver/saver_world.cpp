@@ -81,6 +81,7 @@ SaverWorld::SaverWorld(int width, int height) : session_(width, height) {
     if (msg.message == WM_TIMER && msg.hwnd != 0 && msg.hwnd == SaverWindow) {
       tick_times_.push_back(session_.now_ms());
     }
+    if (on_dispatch_) on_dispatch_(msg);
   });
 }
 

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless_session.h"
@@ -78,6 +80,9 @@ class SaverWorld {
   // The virtual time of every slide tick so far.
   const std::vector<std::uint64_t>& tick_times() const { return tick_times_; }
 
+  // Called after every message the loop dispatches (the module's own loops included).
+  void on_dispatch(std::function<void(const MSG&)> observer) { on_dispatch_ = std::move(observer); }
+
   // The width and height of `text` in the system font, as DrawText draws it.
   POINT text_extent(const std::string& text);
 
@@ -87,4 +92,5 @@ class SaverWorld {
   std::filesystem::path windows_directory_;
   std::filesystem::path pictures_;
   std::vector<std::uint64_t> tick_times_;
+  std::function<void(const MSG&)> on_dispatch_;
 };
