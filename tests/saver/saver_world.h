@@ -63,6 +63,7 @@ class SaverWorld {
   HeadlessScreen& screen() { return session_.screen(); }
   std::uint32_t pixel(int x, int y) { return screen().pixel(x, y); }
   HINSTANCE instance() const { return instance_; }
+  const std::filesystem::path& windows_directory() const { return windows_directory_; }
   const std::filesystem::path& picture_directory() const { return pictures_; }
 
   void write_catalogue(const std::vector<CatalogueEntry>& entries);
