@@ -62,10 +62,12 @@ trap 'rm -rf "$work"' EXIT
 for f in "$pictures"/*.bmp; do
   name=$(basename "$f")
   "$build/cbmtool" pack "$f" "$work/p.cbm"
+  "$build/cbmtool" unpack "$work/p.cbm" "$work/p.bmp"
   gzip -6 -c "$f" >"$work/p.gz"
-  pack=$(best_ms "$build/cbmtool" pack "$f" "$work/p.cbm")
+  # Every timed command writes to standard output, which goes to /dev/null: same footing.
+  pack=$(best_ms "$build/cbmtool" pack "$f" -)
   gzip_pack=$(best_ms gzip -6 -c "$f")
-  unpack=$(best_ms "$build/cbmtool" unpack "$work/p.cbm" "$work/p.bmp")
+  unpack=$(best_ms "$build/cbmtool" unpack "$work/p.cbm" -)
   gzip_unpack=$(best_ms gzip -d -c "$work/p.gz")
   cmp -s "$f" "$work/p.bmp" || { echo "bench: round trip of $name gave different bytes" >&2; exit 1; }
   awk -v n="$name" -v s="$(stat -c %s "$f")" -v p="$pack" -v gp="$gzip_pack" -v u="$unpack" -v gu="$gzip_unpack" \
