@@ -32,13 +32,16 @@ void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }
 
 void PackInto(const fs::path& directory, const CatalogueEntry& entry) {
-  const fs::path bmp = directory / (entry.name + ".bmp");
+  fs::path bmp = entry.bmp_file;
+  if (bmp.empty()) {
+    bmp = directory / (entry.name + ".bmp");
+    WriteFile(bmp, MakeBmp(entry.picture));
+  }
   const fs::path cbm = directory / (entry.name + ".cbm");
-  WriteFile(bmp, MakeBmp(entry.picture));
   if (PackPictureFile(bmp.c_str(), cbm.c_str()) != 0) {
     throw std::runtime_error("cannot pack " + cbm.string());
   }
-  fs::remove(bmp);
+  if (entry.bmp_file.empty()) fs::remove(bmp);
   if (entry.kind == CatalogueEntry::Kind::Corrupt) fs::resize_file(cbm, fs::file_size(cbm) / 2);
 }
 
@@ -54,15 +57,21 @@ void ResetSaverState() {
 }  // namespace
 
 CatalogueEntry Picture(std::string name, std::string title, BmpSpec picture) {
-  return {std::move(name), std::move(title), CatalogueEntry::Kind::Packed, std::move(picture)};
+  return {std::move(name), std::move(title), CatalogueEntry::Kind::Packed, std::move(picture), {}};
+}
+
+CatalogueEntry PictureFile(std::string name, std::string title, fs::path bmp_file) {
+  return {std::move(name), std::move(title), CatalogueEntry::Kind::Packed, {},
+          std::move(bmp_file)};
 }
 
 CatalogueEntry MissingPicture(std::string name, std::string title) {
-  return {std::move(name), std::move(title), CatalogueEntry::Kind::Missing, {}};
+  return {std::move(name), std::move(title), CatalogueEntry::Kind::Missing, {}, {}};
 }
 
 CatalogueEntry CorruptPicture(std::string name, std::string title, BmpSpec picture) {
-  return {std::move(name), std::move(title), CatalogueEntry::Kind::Corrupt, std::move(picture)};
+  return {std::move(name), std::move(title), CatalogueEntry::Kind::Corrupt, std::move(picture),
+          {}};
 }
 
 SaverWorld::SaverWorld(int width, int height) : session_(width, height) {

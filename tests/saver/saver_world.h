@@ -38,9 +38,11 @@ struct CatalogueEntry {
   std::string title;
   Kind kind = Kind::Packed;
   BmpSpec picture;
+  std::filesystem::path bmp_file;  // when not empty, packed instead of `picture`
 };
 
 CatalogueEntry Picture(std::string name, std::string title, BmpSpec picture);
+CatalogueEntry PictureFile(std::string name, std::string title, std::filesystem::path bmp_file);
 CatalogueEntry MissingPicture(std::string name, std::string title);
 CatalogueEntry CorruptPicture(std::string name, std::string title, BmpSpec picture);
 

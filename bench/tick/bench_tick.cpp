@@ -1,0 +1,85 @@
+// The time of one slide tick, all of it: the picture file unpacked into the temporary bitmap
+// file, that file loaded, the palette realised, the screen filled and the picture, its title
+// and the banner drawn. Two cases: a 1920 x 1080 24-bit picture on a screen of that size, and a
+// 1024 x 768 8-bit picture with 256 colours on a 1024 x 768 screen.
+//
+// The pictures are the photographs bench/run.sh prepares (photo24-*.bmp, photo8-*.bmp in
+// KOVASHOW_BENCH_PICTURES); without it, pictures made here of the same sizes and depths, with
+// gradients and fine detail so that they neither pack to nothing nor look like noise.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "slideshow/slide_renderer.h"
+#include "tests/saver/saver_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first file of the benchmark pictures that begins with `prefix`, or none.
+fs::path BenchPicture(const std::string& prefix) {
+  const char* directory = std::getenv("KOVASHOW_BENCH_PICTURES");
+  if (!directory || !fs::is_directory(directory)) return {};
+  fs::path found;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && entry.path().extension() == ".bmp" &&
+        (found.empty() || entry.path() < found)) {
+      found = entry.path();
+    }
+  }
+  return found;
+}
+
+BmpSpec MadePicture(int width, int height, int bits) {
+  BmpSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.bits = bits;
+  if (bits == 8) {
+    for (std::uint32_t i = 0; i < 256; ++i) spec.palette.push_back(i << 16 | (255 - i) << 8 | i / 2);
+    spec.pixel = [](int x, int y) {
+      return static_cast<std::uint32_t>((x / 3 + y / 5 + ((x * y) % 7)) & 0xFF);
+    };
+  } else {
+    spec.pixel = [width, height](int x, int y) {
+      const auto r = static_cast<std::uint32_t>(x * 255 / width);
+      const auto g = static_cast<std::uint32_t>(y * 255 / height);
+      const auto b = static_cast<std::uint32_t>(((x ^ y) & 0x3F) + 96);
+      return r << 16 | g << 8 | b;
+    };
+  }
+  return spec;
+}
+
+void Tick(benchmark::State& state, int width, int height, int bits, const char* photo_prefix) {
+  SaverWorld world(width, height);
+  const fs::path photo = BenchPicture(photo_prefix);
+  world.write_catalogue({photo.empty()
+                             ? Picture("picture", "A picture", MadePicture(width, height, bits))
+                             : PictureFile("picture", "A picture", photo)});
+  world.write_settings({.speed = 5, .full_screen = 0, .show_text = 1});
+  const HWND saver = world.open_saver();
+  if (!saver) {
+    state.SkipWithError("no saver window");
+    return;
+  }
+  state.SetLabel(photo.empty() ? "made here" : photo.filename().string());
+  for (auto _ : state) ShowNextPicture(saver);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void BM_Tick_1920x1080_24bit(benchmark::State& state) { Tick(state, 1920, 1080, 24, "photo24-"); }
+void BM_Tick_1024x768_8bit(benchmark::State& state) { Tick(state, 1024, 768, 8, "photo8-"); }
+
+BENCHMARK(BM_Tick_1920x1080_24bit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tick_1024x768_8bit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
