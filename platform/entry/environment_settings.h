@@ -2,7 +2,7 @@
 // which belongs to the module):
 //   KOVASHOW_SCREEN=WIDTHxHEIGHT   run on the headless screen of that size (1 to 16384 each)
 //   KOVASHOW_SNAPSHOTS=DIR         headless only: write the screen as DIR/tick-0001.png, ... after
-//                                  each slide tick has been handled
+//                                  each slide tick has been handled (DIR is made if missing)
 //   KOVASHOW_TICKS=N               headless only: after N ticks, press a key (N from 1)
 #pragma once
 

@@ -2,7 +2,9 @@
 // another saver runs, and hands the command line to the module's main routine.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,16 @@ int main(int argc, char** argv) {
   if (!ReadEnvironmentSettings(Lookup, settings, error)) {
     std::fprintf(stderr, "kovashow: %s\n", error.c_str());
     return 2;
+  }
+
+  if (!settings.snapshot_directory.empty()) {
+    std::error_code failure;
+    std::filesystem::create_directories(settings.snapshot_directory, failure);
+    if (failure) {
+      std::fprintf(stderr, "kovashow: KOVASHOW_SNAPSHOTS=%s: %s\n",
+                   settings.snapshot_directory.c_str(), failure.message().c_str());
+      return 2;
+    }
   }
 
   std::unique_ptr<Screen> screen;
