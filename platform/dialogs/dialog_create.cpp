@@ -20,11 +20,10 @@ INT Scale(INT value, INT numerator, INT denominator) {
                                        : -((half - product) / denominator));
 }
 
+// Each edge is mapped on its own, so that rectangles that touch in dialog units touch in pixels.
 RECT DialogUnitsToPixels(INT x, INT y, INT cx, INT cy, INT base_width, INT base_height) {
-  const INT left = Scale(x, base_width, 4);
-  const INT top = Scale(y, base_height, 8);
-  return RECT{left, top, static_cast<INT>(left + Scale(cx, base_width, 4)),
-              static_cast<INT>(top + Scale(cy, base_height, 8))};
+  return MapUnits(RECT{x, y, static_cast<INT>(x + cx), static_cast<INT>(y + cy)}, base_width,
+                  base_height);
 }
 
 bool IsIconStatic(const DialogItemTemplate& item) {
