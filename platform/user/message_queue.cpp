@@ -135,8 +135,8 @@ bool WaitFor(HWND filter, UINT first, UINT last, std::optional<std::uint64_t> li
     MSG msg;
     if (Fetch(&msg, filter, first, last, false)) return true;
     Screen& scr = screen();
-    if (limit_ms && scr.now_ms() >= *limit_ms) return false;
     if (auto dirty = TakeScreenDirty()) scr.present(*dirty);
+    if (limit_ms && scr.now_ms() >= *limit_ms) return false;
     std::optional<std::uint64_t> deadline = NextTimerDue(filter);
     if (limit_ms) deadline = deadline ? std::min(*deadline, *limit_ms) : *limit_ms;
     std::vector<InputEvent> events = scr.wait_for_input(deadline);

@@ -95,6 +95,18 @@ TEST_F(user_painting, HidingAndMovingUncoverToo) {
   EXPECT_TRUE(session.screen().region_is(RECT{100, 100, 140, 140}, kBlue));
 }
 
+TEST_F(user_painting, WhatWasDrawnIsPresentedBeforeTheQueueWaits) {
+  HWND w = Popup("red", RGB(255, 0, 0), RECT{0, 0, 100, 100});
+  SetTimer(w, 1, 1000, nullptr);
+  session.run_for(0);
+  std::size_t presents = session.screen().presents();
+  session.run_for(3000);  // three waits with nothing drawn
+  EXPECT_EQ(session.screen().presents(), presents);
+  FillClient(w, RGB(0, 255, 0));
+  session.run_for(1000);
+  EXPECT_EQ(session.screen().presents(), presents + 1);
+}
+
 TEST_F(user_painting, DeviceContextDrawsOnlyWhereTheWindowShows) {
   HWND below = Popup("red", RGB(255, 0, 0), RECT{0, 0, 100, 100});
   Popup("blue", RGB(0, 0, 255), RECT{50, 50, 150, 150});
