@@ -60,8 +60,8 @@ using SystemMenuHandler = void (*)(HWND window, WPARAM command, LPARAM lparam);
 void SetSystemMenuHandler(SystemMenuHandler handler);
 
 // Waits, on the screen's clock, until a message can be retrieved; gives up (false) once the
-// clock would pass `limit_ms` or when nothing can ever come. Presents the screen before it
-// waits. True at once when a message is already there.
+// clock would pass `limit_ms` or when nothing can ever come. Whenever nothing is there it first
+// presents what was drawn. True at once when a message is already there.
 bool WaitForMessage(std::optional<std::uint64_t> limit_ms);
 
 // The screen's clock, in milliseconds; 0 with no screen.
