@@ -277,3 +277,26 @@ TEST_F(saver_help_hook, F1WithNoWindowAndNoActiveWindowIsPassedOn) {
 }
 
 }  // namespace
+
+// F1 in the running set-up dialog reaches the dialog as one help message, never as a key.
+TEST(saver_shell, F1InTheSetUpDialogIsOneHelpMessageToTheDialog) {
+  SaverWorld world(640, 480);
+  Prepare(world);
+  HWND dialog = 0;  // the window active just before F1: the set-up dialog
+  std::vector<HWND> help_to;
+  int f1_keys_dispatched = 0;
+  world.on_dispatch([&](const MSG& msg) {
+    if (msg.message == WM_MOUSEMOVE && dialog == 0) dialog = GetActiveWindow();
+    if (SaverHelpMessage != 0 && msg.message == SaverHelpMessage) help_to.push_back(msg.hwnd);
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1) ++f1_keys_dispatched;
+  });
+  world.session().move_to({1, 1}, 400);
+  world.session().key_press(VK_F1, 0, false, 500);
+  // The dialog answers help with a message box: Enter closes it, then Escape the dialog.
+  world.session().key_press(VK_RETURN, '\r', false, 1'000);
+  world.session().key_press(VK_ESCAPE, 0x1B, false, 1'500);
+  EXPECT_EQ(RunWinMain(world, ""), 1);
+  ASSERT_NE(dialog, 0);
+  EXPECT_EQ(help_to, std::vector<HWND>{dialog});
+  EXPECT_EQ(f1_keys_dispatched, 0);
+}
