@@ -2,6 +2,7 @@
 // Inline because every bit of every symbol passes through them.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "codec/codec_state.h"
@@ -42,6 +43,20 @@ inline void WriteBit(BitWriterState& writer, WORD bit) {
     writer.PendingBits = 0;
     ++BytesWritten;
   }
+}
+
+// The low count bits of value (count at most 56), most significant first: the same bytes as
+// count calls of WriteBit, written a byte at a time.
+inline void WriteCodeBits(BitWriterState& writer, std::uint64_t value, int count) {
+  int total = writer.PendingBits + count;
+  const std::uint64_t bits = (static_cast<std::uint64_t>(writer.Accumulator) << count) | value;
+  while (total >= 8) {
+    total -= 8;
+    putc_unlocked(static_cast<int>((bits >> total) & 0xFFu), writer.Stream);
+    ++BytesWritten;
+  }
+  writer.Accumulator = static_cast<WORD>(bits & 0xFFu);
+  writer.PendingBits = static_cast<WORD>(total);
 }
 
 // count bits of value, least significant first: the counterpart of ReadBits.

@@ -1,7 +1,5 @@
 #include "codec/codec_state.h"
 
-#include <algorithm>
-
 using namespace picture_format;
 
 WORD CodecStatus = CodecStatusNone;
@@ -19,15 +17,13 @@ void ResetCodec() {
   BytesWritten = 0;
 
   // The complete tree in heap order: node i's children are 2i and 2i + 1.
-  std::fill(std::begin(HuffmanModel.Count), std::end(HuffmanModel.Count), INT{1});
-  HuffmanModel.Parent[0] = 0;
-  HuffmanModel.Parent[RootNode] = 0;
-  for (int i = 2; i <= NodeCount; ++i) HuffmanModel.Parent[i] = static_cast<WORD>(i / 2);
-  HuffmanModel.LeftChild[0] = 0;
-  HuffmanModel.RightChild[0] = 0;
-  for (int i = 1; i < FirstLeafNode; ++i) {
-    HuffmanModel.LeftChild[i] = static_cast<WORD>(2 * i);
-    HuffmanModel.RightChild[i] = static_cast<WORD>(2 * i + 1);
+  for (int i = 0; i <= NodeCount; ++i) {
+    HuffmanNode& node = HuffmanModel.Node[i];
+    node.Parent = static_cast<WORD>(i / 2);
+    node.Count = 1;
+    const bool internal = i >= RootNode && i < FirstLeafNode;
+    node.Child[LeftChild] = internal ? static_cast<WORD>(2 * i) : WORD{0};
+    node.Child[RightChild] = internal ? static_cast<WORD>(2 * i + 1) : WORD{0};
   }
 
   int sum = 0;

@@ -31,13 +31,19 @@ struct BitWriterState {
   WORD Accumulator = 0;   // bits enter from the right; only the low 8 bits are ever written
 };
 
-// The adaptive Huffman tree (FORMAT.md, "The adaptive code"). Node numbers index the arrays
-// directly: entry 0 is unused. Counts are 16-bit two's-complement and wrap.
+// The adaptive Huffman tree (FORMAT.md, "The adaptive code"). Node numbers index Node directly:
+// entry 0 is unused, 1 is the root, 629 to 1257 are the leaves. One node's fields sit together
+// (8 bytes), since every step of an update reads a node's parent, children and count at once.
+// Counts are 16-bit two's-complement and wrap.
+inline constexpr int LeftChild = 0;   // Child index for a 0 bit
+inline constexpr int RightChild = 1;  // Child index for a 1 bit
+struct HuffmanNode {
+  WORD Parent;    // nodes 2 to 1257
+  INT Count;
+  WORD Child[2];  // internal nodes 1 to 628: Child[LeftChild], Child[RightChild]
+};
 struct HuffmanTree {
-  WORD Parent[picture_format::NodeCount + 1];
-  WORD LeftChild[picture_format::FirstLeafNode];   // internal nodes 1 to 628; bit 0
-  WORD RightChild[picture_format::FirstLeafNode];  // internal nodes 1 to 628; bit 1
-  INT Count[picture_format::NodeCount + 1];
+  HuffmanNode Node[picture_format::NodeCount + 1];
 };
 
 // The gap of each distance class, computed by ResetCodec from the extra-bit counts.

@@ -6,74 +6,74 @@
 
 using namespace picture_format;
 
+// Written for the machine: every symbol of every picture passes through UpdateModel, and the
+// bits of a photograph's codes are random, so the walks choose children and siblings by index
+// (Child[bit], Child[is_left]) rather than by branches the processor would mispredict.
+
 namespace {
 
-HuffmanTree& tree = HuffmanModel;
+HuffmanNode* const nodes = HuffmanModel.Node;
 
 // Counts add modulo 65536 and compare signed.
 inline INT WrappingSum(INT a, INT b) {
   return static_cast<INT>(static_cast<WORD>(static_cast<WORD>(a) + static_cast<WORD>(b)));
 }
 
+// The other child of node's parent.
 inline WORD SiblingOf(WORD node) {
-  const WORD parent = tree.Parent[node];
-  return tree.LeftChild[parent] == node ? tree.RightChild[parent] : tree.LeftChild[parent];
+  const HuffmanNode& parent = nodes[nodes[node].Parent];
+  return parent.Child[parent.Child[LeftChild] == node ? RightChild : LeftChild];
 }
 
 void HalveAllCounts() {
   for (int i = RootNode; i <= NodeCount; ++i) {
-    tree.Count[i] = static_cast<INT>(tree.Count[i] >> 1);  // arithmetic shift
+    nodes[i].Count = static_cast<INT>(nodes[i].Count >> 1);  // arithmetic shift
   }
 }
 
 }  // namespace
 
 void RecomputeCounts(WORD node, WORD sibling) {
+  INT sum = nodes[node].Count;
   for (;;) {
-    const WORD parent = tree.Parent[node];
-    tree.Count[parent] = WrappingSum(tree.Count[node], tree.Count[sibling]);
+    const WORD parent = nodes[node].Parent;
+    sum = WrappingSum(sum, nodes[sibling].Count);
+    nodes[parent].Count = sum;
     if (parent == RootNode) break;
     node = parent;
     sibling = SiblingOf(node);
   }
   // Exactly equal: a root count that jumps past the mark does not rescale.
-  if (tree.Count[RootNode] == RescaleRootCount) HalveAllCounts();
+  if (sum == RescaleRootCount) HalveAllCounts();
 }
 
 void UpdateModel(WORD symbol) {
   WORD node = static_cast<WORD>(symbol + FirstLeafNode);
-  tree.Count[node] = WrappingSum(tree.Count[node], 1);
-  if (tree.Parent[node] == RootNode) return;  // neither refresh nor rescale test
+  nodes[node].Count = WrappingSum(nodes[node].Count, 1);
+  if (nodes[node].Parent == RootNode) return;  // neither refresh nor rescale test
   RecomputeCounts(node, SiblingOf(node));
 
   for (;;) {
-    const WORD parent = tree.Parent[node];
-    const WORD grandparent = tree.Parent[parent];
-    const bool parent_is_left = tree.LeftChild[grandparent] == parent;
-    const WORD uncle = parent_is_left ? tree.RightChild[grandparent] : tree.LeftChild[grandparent];
-    if (tree.Count[uncle] < tree.Count[node]) {
+    const WORD parent = nodes[node].Parent;
+    const WORD grandparent = nodes[parent].Parent;
+    HuffmanNode& g = nodes[grandparent];
+    const int uncle_side = g.Child[LeftChild] == parent ? RightChild : LeftChild;
+    const WORD uncle = g.Child[uncle_side];
+    if (nodes[uncle].Count < nodes[node].Count) {
       // The node takes the uncle's slot in the grandparent, the uncle the node's slot in the
       // parent; each keeps its side.
-      if (parent_is_left) {
-        tree.RightChild[grandparent] = node;
-      } else {
-        tree.LeftChild[grandparent] = node;
-      }
-      WORD former_sibling;
-      if (tree.LeftChild[parent] == node) {
-        tree.LeftChild[parent] = uncle;
-        former_sibling = tree.RightChild[parent];
-      } else {
-        tree.RightChild[parent] = uncle;
-        former_sibling = tree.LeftChild[parent];
-      }
-      tree.Parent[uncle] = parent;
-      tree.Parent[node] = grandparent;
+      HuffmanNode& p = nodes[parent];
+      const int node_side = p.Child[LeftChild] == node ? LeftChild : RightChild;
+      const WORD former_sibling = p.Child[1 - node_side];
+      g.Child[uncle_side] = node;
+      p.Child[node_side] = uncle;
+      nodes[uncle].Parent = parent;
+      nodes[node].Parent = grandparent;
       RecomputeCounts(uncle, former_sibling);
     }
     // Climb from the parent the node had before this pass, swapped or not.
     node = parent;
-    if (tree.Parent[node] == RootNode) return;
+    if (grandparent == RootNode) return;
   }
 }
 
@@ -83,11 +83,18 @@ void EncodeSymbol(BitWriterState& writer, WORD symbol) {
   constexpr int WordBits = 64;
   std::uint64_t path[(MaxDepth + WordBits - 1) / WordBits] = {};
   int depth = 0;
-  for (WORD node = static_cast<WORD>(symbol + FirstLeafNode); node != RootNode;
-       node = tree.Parent[node]) {
-    const std::uint64_t is_right = tree.RightChild[tree.Parent[node]] == node ? 1u : 0u;
+  for (WORD node = static_cast<WORD>(symbol + FirstLeafNode); node != RootNode;) {
+    const WORD parent = nodes[node].Parent;
+    const std::uint64_t is_right = nodes[parent].Child[RightChild] == node ? 1u : 0u;
     path[depth / WordBits] |= is_right << (depth % WordBits);
     ++depth;
+    node = parent;
+  }
+  constexpr int LongestBulkCode = 56;
+  if (depth <= LongestBulkCode) {
+    WriteCodeBits(writer, path[0], depth);  // bit depth - 1 (the root's child) goes first
+    UpdateModel(symbol);
+    return;
   }
   while (depth > 0) {
     --depth;
@@ -98,9 +105,7 @@ void EncodeSymbol(BitWriterState& writer, WORD symbol) {
 
 WORD DecodeSymbol(BitReaderState& reader) {
   WORD node = RootNode;
-  while (node < FirstLeafNode) {
-    node = ReadBit(reader) != 0 ? tree.RightChild[node] : tree.LeftChild[node];
-  }
+  while (node < FirstLeafNode) node = nodes[node].Child[ReadBit(reader)];
   const WORD symbol = static_cast<WORD>(node - FirstLeafNode);
   UpdateModel(symbol);
   return symbol;

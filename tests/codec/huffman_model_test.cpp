@@ -1,6 +1,7 @@
 // The adaptive model and the bit streams: codes of a fresh tree, the rescale, dominant symbols.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,32 +58,43 @@ TEST(codec_model, RescaleOnlyWhenTheRootHoldsExactly2000) {
   const Case cases[] = {{1989, 1000, 1, 0, 994}, {1990, 2001, 3, 1, 1990}};
   for (const Case& c : cases) {
     ResetCodec();
-    HuffmanModel.Count[3] = c.node3;
-    HuffmanModel.Count[629] = 3;
+    HuffmanModel.Node[3].Count = c.node3;
+    HuffmanModel.Node[629].Count = 3;
     RecomputeCounts(629, 630);
-    EXPECT_EQ(HuffmanModel.Count[1], c.root) << c.node3;
-    EXPECT_EQ(HuffmanModel.Count[629], c.leaf) << c.node3;
-    EXPECT_EQ(HuffmanModel.Count[630], c.sibling_leaf) << c.node3;
-    EXPECT_EQ(HuffmanModel.Count[3], c.node3_after) << c.node3;
+    EXPECT_EQ(HuffmanModel.Node[1].Count, c.root) << c.node3;
+    EXPECT_EQ(HuffmanModel.Node[629].Count, c.leaf) << c.node3;
+    EXPECT_EQ(HuffmanModel.Node[630].Count, c.sibling_leaf) << c.node3;
+    EXPECT_EQ(HuffmanModel.Node[3].Count, c.node3_after) << c.node3;
   }
+}
+
+int DepthOf(int symbol) {
+  int depth = 0;
+  for (int node = symbol + 629; node != 1; node = HuffmanModel.Node[node].Parent) ++depth;
+  return depth;
 }
 
 TEST(codec_model, DominantSymbolRisesToTheRootAndItsCountWraps) {
   constexpr int repeats = 40000;  // enough to pass 32767 once the leaf sits under the root
   std::vector<WORD> symbols(repeats, 65);
-  symbols.push_back(66);
+  for (WORD s = 0; s < 629; ++s) symbols.push_back(s);  // then every symbol, down to deep codes
   symbols.push_back(256);
 
   std::FILE* stream = std::tmpfile();
   ResetCodec();
   BitWriter.Stream = stream;
-  for (int i = 0; i < repeats; ++i) EncodeSymbol(BitWriter, 65);
-  EXPECT_EQ(HuffmanModel.Parent[65 + 629], 1);
-  // Only the leaf's own count rose once it sat under the root: it never halved, and wrapped.
-  EXPECT_LT(HuffmanModel.Count[65 + 629], 0);
-  EncodeSymbol(BitWriter, 66);
-  EncodeSymbol(BitWriter, 256);
+  int deepest = 0;
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    if (i == repeats) {
+      EXPECT_EQ(HuffmanModel.Node[65 + 629].Parent, 1);
+      // Only the leaf's own count rose once it sat under the root: it never halved, and wrapped.
+      EXPECT_LT(HuffmanModel.Node[65 + 629].Count, 0);
+    }
+    if (i >= repeats) deepest = std::max(deepest, DepthOf(symbols[i]));
+    EncodeSymbol(BitWriter, symbols[i]);
+  }
   FlushBits(BitWriter);
+  EXPECT_GT(deepest, 64);  // codes longer than a machine word were written
 
   // The decoder follows the same tree through all of it.
   std::rewind(stream);
