@@ -2,6 +2,8 @@
 // display's focus, and the refusal a window can give with WM_NCACTIVATE.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/headless/headless_session.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
@@ -84,6 +86,8 @@ TEST_F(user_activation, FalseAnswerToDeactivationKeepsTheWindowActive) {
 struct TakeAway {
   const char* name;
   void (*take)(HWND);
+  // Test listings show the case's name rather than its bytes.
+  friend void PrintTo(const TakeAway& c, std::ostream* os) { *os << c.name; }
 };
 
 class user_activation_forced : public user_activation,

@@ -2,9 +2,11 @@
 // that one runs, and the tick observer's snapshots and closing key press.
 #include <gtest/gtest.h>
 
+
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <ostream>
 
 #include "platform/entry/environment_settings.h"
 #include "platform/entry/instance_lock.h"
@@ -29,6 +31,8 @@ struct EnvironmentCase {
   bool valid;
   int width, height;
   unsigned long ticks;
+  // Test listings show the case's name rather than its bytes.
+  friend void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class user_entry_environment : public ::testing::TestWithParam<EnvironmentCase> {};

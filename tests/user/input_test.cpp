@@ -2,6 +2,8 @@
 // the default handling of the keys and commands the platform gives meaning to.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/headless/headless_session.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
@@ -32,6 +34,8 @@ struct KeyCase {
   WORD vk;
   bool alt;
   UINT expected;
+  // Test listings show the case's name rather than its bytes.
+  friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class user_input_keys : public user_input, public ::testing::WithParamInterface<KeyCase> {};
@@ -151,6 +155,8 @@ struct ClickCase {
   UINT class_style;
   std::uint64_t gap_ms;
   UINT second_message;
+  // Test listings show the case's name rather than its bytes.
+  friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class user_input_clicks : public ::testing::TestWithParam<ClickCase> {};

@@ -2,6 +2,8 @@
 // shows again when a window goes, the frames' client areas and the caption's colours.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/diagnostics.h"
 #include "platform/gdi.h"
 #include "platform/headless/headless_session.h"
@@ -121,6 +123,8 @@ struct ClipCase {
   const char* name;
   DWORD parent_style;
   std::uint32_t under_child;
+  // Test listings show the case's name rather than its bytes.
+  friend void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class user_painting_children : public user_painting,
@@ -152,6 +156,8 @@ struct FrameCase {
   DWORD style;
   DWORD ex_style;
   INT client_width, client_height;  // of a 100 x 80 window
+  // Test listings show the case's name rather than its bytes.
+  friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class user_painting_frames : public ::testing::TestWithParam<FrameCase> {};
