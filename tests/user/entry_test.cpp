@@ -2,7 +2,6 @@
 // that one runs, and the tick observer's snapshots and closing key press.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <ostream>
