@@ -1,5 +1,6 @@
 #include "codec/huffman_model.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "codec/bit_stream.h"
@@ -33,7 +34,11 @@ void HalveAllCounts() {
 
 }  // namespace
 
-void RecomputeCounts(WORD node, WORD sibling) {
+namespace {
+
+// RecomputeCounts; true when it left every count on the way exact, the sum of its children's
+// (false when it halved them all).
+bool RefreshToRoot(WORD node, WORD sibling) {
   INT sum = nodes[node].Count;
   for (;;) {
     const WORD parent = nodes[node].Parent;
@@ -44,14 +49,20 @@ void RecomputeCounts(WORD node, WORD sibling) {
     sibling = SiblingOf(node);
   }
   // Exactly equal: a root count that jumps past the mark does not rescale.
-  if (sum == RescaleRootCount) HalveAllCounts();
+  if (sum != RescaleRootCount) return true;
+  HalveAllCounts();
+  return false;
 }
+
+}  // namespace
+
+void RecomputeCounts(WORD node, WORD sibling) { RefreshToRoot(node, sibling); }
 
 void UpdateModel(WORD symbol) {
   WORD node = static_cast<WORD>(symbol + FirstLeafNode);
   nodes[node].Count = WrappingSum(nodes[node].Count, 1);
   if (nodes[node].Parent == RootNode) return;  // neither refresh nor rescale test
-  RecomputeCounts(node, SiblingOf(node));
+  bool sums_exact = RefreshToRoot(node, SiblingOf(node));
 
   for (;;) {
     const WORD parent = nodes[node].Parent;
@@ -69,7 +80,15 @@ void UpdateModel(WORD symbol) {
       p.Child[node_side] = uncle;
       nodes[uncle].Parent = parent;
       nodes[node].Parent = grandparent;
-      RecomputeCounts(uncle, former_sibling);
+      if (sums_exact) {
+        // The refresh from here would give the grandparent uncle + sibling + node, the sum it
+        // already holds, and so change nothing above it, the root's count and its rescale test
+        // included: only the parent's count changes.
+        p.Count = WrappingSum(nodes[uncle].Count, nodes[former_sibling].Count);
+        assert(g.Count == WrappingSum(p.Count, nodes[node].Count));
+      } else {
+        sums_exact = RefreshToRoot(uncle, former_sibling);
+      }
     }
     // Climb from the parent the node had before this pass, swapped or not.
     node = parent;
