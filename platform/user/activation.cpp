@@ -52,6 +52,8 @@ void BringToTop(HWND handle) {
   Window* w = find(handle);
   if (!w || !IsTopLevel(*w)) return;
   auto& z = s.top_level;
+  auto at_before = std::find(z.begin(), z.end(), handle);
+  std::vector<HWND> above_before(z.begin(), at_before);
   z.erase(std::remove(z.begin(), z.end(), handle), z.end());
   auto at = z.begin();
   if (!IsTopmostBand(*w)) {
@@ -61,6 +63,19 @@ void BringToTop(HWND handle) {
     });
   }
   z.insert(at, handle);
+  // What the windows it now rises above covered must be drawn again.
+  if (IsShown(*w)) {
+    RECT mine = WindowScreenRect(*w);
+    auto now_at = std::find(z.begin(), z.end(), handle);
+    std::vector<HWND> below_now(now_at + 1, z.end());
+    for (HWND other : above_before) {
+      Window* o = find(other);
+      if (!o || !(o->style & WS_VISIBLE)) continue;
+      if (std::find(below_now.begin(), below_now.end(), other) == below_now.end()) continue;
+      RECT overlap = Intersect(mine, WindowScreenRect(*o));
+      if (!IsEmpty(overlap)) InvalidateScreenArea(*w, overlap);
+    }
+  }
   // Windows it owns stay above it, in their order: the lowest is raised first.
   std::vector<HWND> owned;
   for (auto it = z.rbegin(); it != z.rend(); ++it) {
@@ -77,6 +92,7 @@ bool Activate(HWND handle, ActivationCause cause) {
   }
   if (s.active == handle) {
     BringToTop(handle);
+    EraseNow();
     return true;
   }
   HWND old = s.active;
@@ -112,6 +128,7 @@ bool Activate(HWND handle, ActivationCause cause) {
   }
   // A window that took no focus on activation leaves none elsewhere: keys go to it then.
   if (s.active == handle && !IsSelfOrDescendant(s.focus, handle)) ChangeFocus(0);
+  EraseNow();  // what rising to the top uncovered
   return true;
 }
 

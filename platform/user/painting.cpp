@@ -31,20 +31,6 @@ void FillDesktop(const RECT& r) {
   MarkScreenDirty(clipped);
 }
 
-// `piece` (screen coordinates) of window `w` must be drawn again.
-void InvalidateScreenArea(Window& w, const RECT& piece) {
-  RECT client = ClientScreenRect(w);
-  RECT inside = Intersect(piece, client);
-  if (!IsEmpty(inside)) {
-    RECT local = Offset(inside, -client.left, -client.top);
-    InvalidateWindow(w, &local, true, false);
-  }
-  if (IsEmpty(inside) || inside.left != piece.left || inside.top != piece.top ||
-      inside.right != piece.right || inside.bottom != piece.bottom) {
-    w.frame_pending = true;
-  }
-}
-
 HDC MakeDeviceContext(const Window& w, const RECT* screen_clip) {
   DrawTarget target;
   target.surface = &screen().frame();
@@ -71,13 +57,16 @@ void EraseTree(HWND handle) {
     w = find(handle);
     if (!w) return;
   }
-  if (w->erase_pending && w->invalid) {
+  if (w->erase_pending && !w->erase_offered && w->invalid) {
     RECT client = ClientScreenRect(*w);
     RECT area = Offset(*w->invalid, client.left, client.top);
     HDC dc = MakeDeviceContext(*w, &area);
-    // An erase the window declines (answer 0) is left for BeginPaint to report in fErase.
-    if (SendMessage(handle, WM_ERASEBKGND, dc, 0) != 0) {
-      if (Window* again = find(handle)) again->erase_pending = false;
+    // An erase the window declines (answer 0) is not offered again; BeginPaint reports it in
+    // fErase.
+    LRESULT erased = SendMessage(handle, WM_ERASEBKGND, dc, 0);
+    if (Window* again = find(handle)) {
+      again->erase_pending = erased == 0;
+      again->erase_offered = erased == 0;
     }
     DestroyDeviceContext(dc);
     w = find(handle);
@@ -100,6 +89,19 @@ void UpdateTree(HWND handle) {
 }  // namespace
 
 namespace window_system {
+
+void InvalidateScreenArea(Window& w, const RECT& piece) {
+  RECT client = ClientScreenRect(w);
+  RECT inside = Intersect(piece, client);
+  if (!IsEmpty(inside)) {
+    RECT local = Offset(inside, -client.left, -client.top);
+    InvalidateWindow(w, &local, true, false);
+  }
+  if (IsEmpty(inside) || inside.left != piece.left || inside.top != piece.top ||
+      inside.right != piece.right || inside.bottom != piece.bottom) {
+    w.frame_pending = true;
+  }
+}
 
 std::vector<RECT> VisibleRegion(const Window& w, bool whole_window) {
   if (!IsShown(w) || !ActiveScreen()) return {};
@@ -146,7 +148,10 @@ void InvalidateWindow(Window& w, const RECT* client_rect, bool erase, bool frame
   RECT r = client_rect ? Intersect(*client_rect, client) : client;
   if (!IsEmpty(r)) {
     w.invalid = w.invalid ? Union(*w.invalid, r) : r;
-    if (erase) w.erase_pending = true;
+    if (erase) {
+      w.erase_pending = true;
+      w.erase_offered = false;
+    }
   }
   if (frame) {
     FrameInsets f = FrameOf(w.style, w.ex_style);
@@ -230,6 +235,7 @@ void ValidateRect(HWND handle, const RECT* rect) {
   }
   w->invalid.reset();
   w->erase_pending = false;
+  w->erase_offered = false;
 }
 
 void UpdateWindow(HWND handle) { UpdateTree(handle); }
@@ -264,14 +270,18 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
   }
   RECT area = w->invalid.value_or(RECT{0, 0, 0, 0});
   bool erase = w->erase_pending;
+  bool offered = w->erase_offered;
   w->invalid.reset();
   w->erase_pending = false;
+  w->erase_offered = false;
   RECT client = ClientScreenRect(*w);
   RECT screen_area = Offset(area, client.left, client.top);
   HDC dc = MakeDeviceContext(*w, &screen_area);
   paint->hdc = dc;
   paint->rcPaint = area;
-  if (erase) paint->fErase = SendMessage(handle, WM_ERASEBKGND, dc, 0) == 0 ? TRUE : FALSE;
+  if (erase) {
+    paint->fErase = (offered || SendMessage(handle, WM_ERASEBKGND, dc, 0) == 0) ? TRUE : FALSE;
+  }
   return dc;
 }
 

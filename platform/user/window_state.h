@@ -42,7 +42,8 @@ struct Window {
   std::vector<HWND> children;  // z-order, topmost first
   void* create_params = nullptr;
   std::optional<RECT> invalid;  // client coordinates
-  bool erase_pending = false;
+  bool erase_pending = false;   // the background needs erasing
+  bool erase_offered = false;   // WM_ERASEBKGND was sent for it and declined (answer 0)
   bool frame_pending = false;   // the non-client frame needs painting
   bool caption_active = false;  // how the caption was last drawn (WM_NCACTIVATE)
   bool destroying = false;
@@ -126,6 +127,8 @@ std::vector<RECT> Subtract(const std::vector<RECT>& region, const RECT& cut);
 
 // Painting helpers (painting.cpp).
 void InvalidateWindow(Window& window, const RECT* client_rect, bool erase, bool frame);
+// `piece` (screen coordinates) of the window must be drawn again, its frame too if it touches it.
+void InvalidateScreenArea(Window& window, const RECT& piece);
 // Everything under `screen_rect` that was covered by a window just hidden, moved or destroyed:
 // the windows below get it invalidated and erased; the bare desktop is filled.
 void Expose(const RECT& screen_rect, HWND below_of);

@@ -145,6 +145,7 @@ void Hide(HWND handle) {
   w->style &= ~WS_VISIBLE;
   w->invalid.reset();
   w->erase_pending = false;
+  w->erase_offered = false;
   w->frame_pending = false;
   if (was_shown) Expose(area, handle);
   State& s = state();

@@ -109,6 +109,18 @@ TEST_F(user_painting, WhatWasDrawnIsPresentedBeforeTheQueueWaits) {
   EXPECT_EQ(session.screen().presents(), presents + 1);
 }
 
+TEST_F(user_painting, WindowRaisedByActivationDrawsWhatWasCovered) {
+  HWND lower = Popup("red", RGB(255, 0, 0), RECT{0, 0, 100, 100}, WS_CAPTION);
+  Popup("blue", RGB(0, 0, 255), RECT{50, 50, 150, 150});
+  session.run_for(0);
+  ASSERT_EQ(session.screen().pixel(75, 75), kBlue);
+  SetActiveWindow(lower);
+  session.run_for(0);
+  EXPECT_TRUE(session.screen().region_is(RECT{50, 50, 99, 99}, kRed));
+  EXPECT_EQ(session.screen().pixel(99, 75), 0x000000u) << "its border, drawn again";
+  EXPECT_EQ(session.screen().pixel(120, 120), kBlue);
+}
+
 TEST_F(user_painting, DeviceContextDrawsOnlyWhereTheWindowShows) {
   HWND below = Popup("red", RGB(255, 0, 0), RECT{0, 0, 100, 100});
   Popup("blue", RGB(0, 0, 255), RECT{50, 50, 150, 150});
