@@ -191,6 +191,7 @@ std::uint64_t SdlScreen::now_ms() const { return SDL_GetTicks64() - start_ticks_
 
 std::vector<InputEvent> SdlScreen::wait_for_input(std::optional<std::uint64_t> deadline_ms) {
   std::vector<InputEvent> input;
+  reported_positions_.clear();
   for (;;) {
     SDL_Event event;
     bool got = false;
@@ -249,7 +250,12 @@ void SdlScreen::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
   } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
     position = frame_point(event.button.windowID, event.button.x, event.button.y);
   }
+  const std::size_t before = out.size();
   TranslateInput(event, position, now_ms(), out);
+  if (out.size() > before && (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+                              event.type == SDL_MOUSEBUTTONUP)) {
+    reported_positions_.push_back(position);
+  }
 }
 
 void SdlScreen::handle_window_event(const SDL_WindowEvent& event) {
@@ -307,6 +313,9 @@ POINT SdlScreen::cursor_position() const {
 
 void SdlScreen::set_cursor_position(POINT position) {
   const POINT target = clamped(position.x, position.y);
+  for (const POINT& reported : reported_positions_) {
+    if (reported.x == target.x && reported.y == target.y) return;
+  }
   SDL_WarpMouseInWindow(window_.get(), target.x, target.y);
 }
 
