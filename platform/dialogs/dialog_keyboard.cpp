@@ -85,6 +85,15 @@ bool Mnemonic(HWND dialog, WPARAM character, bool with_alt) {
   return true;
 }
 
+// An Alt+letter whose key press carried no character (some keyboards type none while Alt is
+// held): the key's letter or digit stands for it.
+WPARAM MnemonicOfBareSystemKey(const MSG& msg) {
+  const auto character = (static_cast<DWORD>(msg.lParam) >> 16) & 0xFF;
+  const bool letter_or_digit = (msg.wParam >= 'A' && msg.wParam <= 'Z') ||
+                               (msg.wParam >= '0' && msg.wParam <= '9');
+  return character == 0 && letter_or_digit ? msg.wParam : 0;
+}
+
 }  // namespace
 
 }  // namespace dialog_manager
@@ -102,6 +111,11 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
       break;
     case WM_SYSCHAR:
       handled = Mnemonic(dialog, msg->wParam, true);
+      break;
+    case WM_SYSKEYDOWN:
+      if (const WPARAM letter = MnemonicOfBareSystemKey(*msg)) {
+        handled = Mnemonic(dialog, letter, true);
+      }
       break;
     default:
       break;

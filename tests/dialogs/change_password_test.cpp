@@ -2,6 +2,8 @@
 // of the old and the retyped password, the fields' limit, and help.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "password/change_password_dialog.h"
@@ -98,6 +100,17 @@ TEST_F(dialogs_change_password, NoPasswordStoredEnterCancelsUntilANewOneIsTyped)
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(StoredPassword(), Scrambled("ROSE"));
   EXPECT_EQ(Permissions("control.ini"), 0600u);
+}
+
+// A "control.ini" that was there keeps its permissions when the password is written into it.
+TEST_F(dialogs_change_password, ExistingControlIniKeepsItsPermissions) {
+  WriteFile("control.ini", "[Other]\nKey=1\n");
+  ASSERT_EQ(chmod(PathOf("control.ini").c_str(), 0640), 0);
+  user().type("Rose").press(VK_TAB).type("Rose").press(VK_RETURN);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(StoredPassword(), Scrambled("ROSE"));
+  EXPECT_EQ(Profile("control.ini", "Other", "Key"), "1");
+  EXPECT_EQ(Permissions("control.ini"), 0640u);
 }
 
 TEST_F(dialogs_change_password, RightOldPasswordInAnyCaseChangesOrRemovesIt) {

@@ -214,6 +214,39 @@ TEST_F(dialogs_configure, F1OnEveryControlShowsTheHelpBoxOnce) {
   EXPECT_EQ(EntryCount(), 1u) << "only the stored control.ini is there";
 }
 
+// A key-down of F1 that carries no window still asks for help: the hook starts from the active
+// window, the dialog in front of the user.
+TEST_F(dialogs_configure, F1WithoutAWindowHelpsTheActiveDialog) {
+  user()
+      .then([] { PostMessage(0, WM_KEYDOWN, VK_F1, 0); })
+      .then([&] { ExpectMessageBox("Insert your call to WinHelp() here.", "Demo"); })
+      .press(VK_RETURN)
+      .then([&] { EXPECT_EQ(WindowTextOf(ActiveDialog()), "Screen Saver Sampler"); })
+      .press(VK_ESCAPE);
+  RunSetUp();
+}
+
+// The labels of the two fields come last in the template, so their mnemonics give the focus to
+// the first tab stop after them, the minutes field; with two controls on 'S', the one after the
+// focus wins.
+TEST_F(dialogs_configure, MnemonicsFollowTheTemplateOrder) {
+  SetProtection(true);
+  user()
+      .press(VK_TAB)
+      .alt('m')
+      .then([] { EXPECT_EQ(FocusedId(), kMinutesField); })
+      .press(VK_TAB)
+      .alt('s')  // from the seconds field the next 'S' is "&Set Password..."
+      .then([&] { EXPECT_EQ(WindowTextOf(ActiveDialog()), "Change Password"); })
+      .press(VK_ESCAPE)
+      .then([] { EXPECT_EQ(FocusedId(), IDOK); })
+      .then([&] { SendMessage(ActiveDialog(), WM_NEXTDLGCTL, GetDlgItem(ActiveDialog(), kSetPasswordButton), 1); })
+      .alt('s')  // after "&Set Password..." comes the label, which hands on to the minutes
+      .then([] { EXPECT_EQ(FocusedId(), kMinutesField); })
+      .press(VK_ESCAPE);
+  RunSetUp();
+}
+
 // The change-password dialog runs inside the set-up dialog, which is disabled meanwhile; F1
 // there opens help; afterwards, whether it ended with OK or Cancel, the focus is on OK.
 TEST_F(dialogs_configure, ChangePasswordDialogNestsAndGivesTheFocusToOk) {

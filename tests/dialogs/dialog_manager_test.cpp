@@ -145,6 +145,8 @@ TEST_F(dialogs_manager, MnemonicsActOnTheNextControlAfterTheFocus) {
       .press(VK_TAB)
       .type("p")  // without Alt, outside a field, a letter is a mnemonic too
       .then([] { EXPECT_TRUE(IsDlgButtonChecked(ActiveDialog(), kCheckB)); })
+      .then([&] { session().key_press('P', 0, true); })  // Alt+P from a keyboard that typed nothing
+      .then([] { EXPECT_FALSE(IsDlgButtonChecked(ActiveDialog(), kCheckB)); })
       .press(VK_ESCAPE);
   Run();
 }
