@@ -20,10 +20,10 @@ inline INT WrappingSum(INT a, INT b) {
   return static_cast<INT>(static_cast<WORD>(static_cast<WORD>(a) + static_cast<WORD>(b)));
 }
 
-// The other child of node's parent.
+// The other child of node's parent: of the two children, the one that is not node.
 inline WORD SiblingOf(WORD node) {
   const HuffmanNode& parent = nodes[nodes[node].Parent];
-  return parent.Child[parent.Child[LeftChild] == node ? RightChild : LeftChild];
+  return static_cast<WORD>(parent.Child[LeftChild] ^ parent.Child[RightChild] ^ node);
 }
 
 void HalveAllCounts() {
