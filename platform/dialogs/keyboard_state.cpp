@@ -5,7 +5,6 @@ namespace dialog_manager {
 namespace {
 
 bool shift_held = false;
-bool control_held = false;
 
 }  // namespace
 
@@ -14,10 +13,8 @@ void NoteKeyMessage(const MSG& msg) {
   const bool up = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
   if (!down && !up) return;
   if (msg.wParam == VK_SHIFT) shift_held = down;
-  if (msg.wParam == VK_CONTROL) control_held = down;
 }
 
 bool ShiftHeld() { return shift_held; }
-bool ControlHeld() { return control_held; }
 
 }  // namespace dialog_manager

@@ -1,4 +1,4 @@
-// Which modifier keys are held, as the dialog manager's loops saw the key messages go by: Shift
+// Whether Shift is held, as the dialog manager's loops saw the key messages go by: Shift
 // turns Tab backwards and makes the arrow keys of an edit field extend the selection.
 #pragma once
 
@@ -6,9 +6,8 @@
 
 namespace dialog_manager {
 
-// Records a WM_KEYDOWN / WM_KEYUP (and their WM_SYS forms) of VK_SHIFT or VK_CONTROL.
+// Records a WM_KEYDOWN / WM_KEYUP (and their WM_SYS forms) of VK_SHIFT.
 void NoteKeyMessage(const MSG& msg);
 bool ShiftHeld();
-bool ControlHeld();
 
 }  // namespace dialog_manager

@@ -198,10 +198,11 @@ TEST_F(dialogs_prompt, FieldTakesNoTwentyFirstCharacter) {
 
 TEST_F(dialogs_prompt, PromptThatCannotBeMadeAnswersNo) {
   for (const Fault fault : {Fault::MakeProcInstance, Fault::CreateDialog}) {
+    const int instances_before = LiveObjects(ObjectKind::ProcInstance);
     InjectFault(fault);
     user().then([] { ADD_FAILURE() << "a dialog came up"; });
     EXPECT_FALSE(CheckSaverPassword(saver_));
-    EXPECT_EQ(LiveObjects(ObjectKind::ProcInstance), 0);
+    EXPECT_EQ(LiveObjects(ObjectKind::ProcInstance), instances_before);
     EXPECT_TRUE(IsWindowEnabled(saver_));
   }
 }
