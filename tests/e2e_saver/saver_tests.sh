@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# The saver itself, `kovashow /s`, on a private X server: the first picture and its texts on
+# the screen, the input that ends it and the input that does not, the hidden cursor, the grabs,
+# and its sleep between pictures. Usage: saver_tests.sh CASE (the functions named case_*).
+source "$(dirname "$0")/e2e_lib.sh"
+
+for tool in E2E_KOVASHOW E2E_CBMTOOL E2E_MAKE_SAMPLES; do
+  [ -x "${!tool:-}" ] || fail "$tool does not name the program (ctest sets it)"
+done
+
+# make_catalogue SPEED: a Windows directory in $e2e_work/windir whose catalogue holds the first
+# sample picture, packed by cbmtool, under its title; the slide interval is SPEED seconds.
+# Sets picture (the BMP), picture_width, picture_height and title.
+make_catalogue() {
+  local samples=$e2e_work/samples windir=$e2e_work/windir
+  mkdir -p "$samples" "$windir/pictures"
+  "$E2E_MAKE_SAMPLES" "$samples" >"$samples/catalogue.txt"
+  local file
+  IFS=$'\t' read -r file title <"$samples/catalogue.txt"
+  picture=$samples/$file
+  local name=${file%.bmp}
+  "$E2E_CBMTOOL" pack "$picture" "$windir/pictures/$name.cbm"
+  printf '[Pictures]\n%s=%s\n[Paths]\nDest=%s\n' "$name" "$title" "$windir/pictures" \
+    >"$windir/kovashow.ini"
+  printf '[Zentor Screen Saver]\nSpeed=%s\n' "$1" >"$windir/control.ini"
+  picture_width=$(identify -format '%w' "$picture")
+  picture_height=$(identify -format '%h' "$picture")
+  export KOVASHOW_WINDIR=$windir
+}
+
+start_saver() {
+  "$E2E_KOVASHOW" /s >"$e2e_work/saver.out" 2>"$e2e_work/saver.err" &
+  saver_pid=$!
+  e2e_pids+=("$saver_pid")
+  saver_started_ns=$(date +%s%N)
+}
+
+saver_ended() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$saver_pid/stat" 2>/dev/null || echo gone)
+  [ "$state" = Z ] || [ "$state" = gone ]
+}
+
+# wait_for_end: waits for the saver to end and sets saver_exit to its exit status.
+wait_for_end() {
+  wait_for "the saver to end" 20 saver_ended
+  saver_exit=0
+  wait "$saver_pid" || saver_exit=$?
+}
+
+expect_running() {
+  saver_ended && fail "the saver ended after $1: $(cat "$e2e_work/saver.err")"
+  return 0
+}
+
+# The area the picture takes on a screen of width x height, drawn centred at its own size.
+picture_left() { echo $((($1 - picture_width) / 2)); }
+picture_top() { echo $((($2 - picture_height) / 2)); }
+
+# shows_picture SHOT LEFT TOP: the picture's pixels, every one, at (LEFT, TOP).
+shows_picture() {
+  convert "$1" -crop "${picture_width}x${picture_height}+$2+$3" +repage "$e2e_work/crop.png"
+  local differing
+  differing=$(compare -metric AE "$e2e_work/crop.png" "$picture" null: 2>&1 || true)
+  [ "$differing" = 0 ]
+}
+
+# wait_for_picture WIDTH HEIGHT [X0 Y0]: waits until a screenshot shows the picture centred on
+# the WIDTH x HEIGHT screen whose top left is (X0, Y0); leaves the screenshot in $shot.
+wait_for_picture() {
+  local left=$((${3:-0} + $(picture_left "$1" "$2"))) top=$((${4:-0} + $(picture_top "$1" "$2")))
+  picture_seen() {
+    saver_ended && fail "the saver ended before it showed a picture: $(cat "$e2e_work/saver.err")"
+    shot=$(screenshot latest)
+    shows_picture "$shot" "$left" "$top"
+  }
+  # Far less than the 30 s of the first interval: the first picture must not wait for it.
+  wait_for "the first picture" 10 picture_seen
+  echo "first picture on the screen $((($(date +%s%N) - saver_started_ns) / 1000000)) ms after the start"
+}
+
+# white_box SHOT GEOMETRY: the bounding box (WxH+X+Y) of the white pixels inside GEOMETRY.
+white_box() {
+  convert "$1" -crop "$2" +repage -fill black +opaque white -format '%@' info:
+}
+
+case_first_picture() {
+  start_x 1024x768
+  make_catalogue 30
+  start_saver
+  wait_for_picture 1024 768
+  local left top
+  left=$(picture_left 1024 768)
+  top=$(picture_top 1024 768)
+  # Black all round the picture, up to its edges.
+  local point
+  for point in "0 100" "1023 600" "$((left - 1)) 384" "$((left + picture_width)) 384" \
+               "512 $((top - 1))" "512 $((top + picture_height))" "100 700" "900 60"; do
+    # shellcheck disable=SC2086
+    expect_pixel "$shot" $point 000000
+  done
+  # The banner at the top and the title at the bottom: black text on white, each one line,
+  # centred.
+  local band geometry box width height x y
+  for band in "banner 1024x40+0+0" "title 1024x40+0+728"; do
+    geometry=${band#* }
+    box=$(white_box "$shot" "$geometry")
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no ${band%% *} in $geometry"
+    width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    [ "$width" -gt 40 ] && [ "$height" -ge 10 ] && [ "$height" -le 24 ] ||
+      fail "the ${band%% *} is not one line of text: $box"
+    [ $((x + width / 2 - 512)) -ge -2 ] && [ $((x + width / 2 - 512)) -le 2 ] ||
+      fail "the ${band%% *} is not centred: $box"
+    [ "$(convert "$shot" -crop "$geometry" +repage -crop "$box" +repage -format '%k' info:)" -gt 1 ] ||
+      fail "the ${band%% *} has no text: $box"
+  done
+  # The title is the picture's own: wider than nothing, narrower than the banner.
+  local banner_width title_width
+  banner_width=$(white_box "$shot" 1024x40+0+0 | cut -dx -f1)
+  title_width=$(white_box "$shot" 1024x40+0+728 | cut -dx -f1)
+  [ "$title_width" -lt "$banner_width" ] || fail "title ($title_width) not shorter than the banner"
+  [ "$(white_box "$shot" 1024x40+0+0 | cut -d+ -f3)" -le 2 ] || fail "the banner is not at the top edge"
+  [ "$(white_box "$shot" 1024x40+0+728 | cut -d+ -f3)" -ge 16 ] || fail "the title is not at the bottom edge"
+  expect_running "showing its first picture"
+}
+
+# Each of these ends the saver at once with exit status 0.
+ending_input=(
+  "key x"
+  "key alt"
+  "key Escape"
+  "click 1"
+  "click 3"
+  "click 2"
+)
+
+case_input_ends_it() {
+  start_x 800x600
+  make_catalogue 30
+  local input
+  for input in "${ending_input[@]}"; do
+    start_saver
+    wait_for_picture 800 600 >/dev/null
+    # shellcheck disable=SC2086
+    xdotool $input
+    wait_for_end
+    [ "$saver_exit" = 0 ] || fail "after '$input' the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
+  done
+}
+
+# Movement counts from where the pointer was when the saver started: 2 pixels is not input,
+# 2 more (x distance plus y distance 4) is.
+case_pointer_threshold() {
+  start_x 800x600
+  xdotool mousemove 400 300
+  make_catalogue 30
+  start_saver
+  wait_for_picture 800 600
+  xdotool mousemove 402 300
+  sleep 1
+  expect_running "a move of 2 pixels"
+  xdotool mousemove 402 302
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after a move of 4 pixels the exit status is $saver_exit"
+}
+
+case_cursor_hidden_and_input_held() {
+  start_x 800x600
+  make_catalogue 30
+  start_saver
+  wait_for_picture 800 600
+  [ "$("$E2E_X_PROBE" cursor)" = "cursor hidden" ] || fail "the pointer shows over the saver"
+  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard held pointer held " ] ||
+    fail "the saver does not hold the keyboard and the pointer"
+  expect_running "the probes"
+}
+
+# Between pictures the saver sleeps: no CPU time while it waits for the next one.
+case_sleeps_between_pictures() {
+  start_x 1024x768
+  make_catalogue 30
+  start_saver
+  wait_for_picture 1024 768
+  local before after
+  before=$(cpu_ticks "$saver_pid")
+  sleep 3
+  after=$(cpu_ticks "$saver_pid")
+  echo "CPU between pictures over 3 s: $((after - before)) ticks"
+  expect_running "3 s"
+  [ $((after - before)) -le 3 ] || fail "the saver used $((after - before)) ticks of CPU in 3 s between pictures"
+}
+
+# Tried out in a window: the screen is the window, the picture centred in it.
+case_windowed() {
+  start_x 1024x768
+  make_catalogue 30
+  export KOVASHOW_WINDOWED=640x480
+  start_saver
+  local window
+  window=$(xdotool search --sync --name '^kovashow$' | head -n1)
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  wait_for_picture 640 480 "$X" "$Y"
+  xdotool key x
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after a key in a window the exit status is $saver_exit"
+}
+
+case_no_display() {
+  local status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u KOVASHOW_SCREEN timeout 20 "$E2E_KOVASHOW" /s \
+    </dev/null >/dev/null 2>"$e2e_work/err" || status=$?
+  [ "$status" = 1 ] || fail "exit status $status without a display, expected 1"
+  [ "$(cat "$e2e_work/err")" = "kovashow: no display (DISPLAY and WAYLAND_DISPLAY are unset); run it on a desktop, or set KOVASHOW_SCREEN=WIDTHxHEIGHT for the headless screen" ] ||
+    fail "without a display it said: $(cat "$e2e_work/err")"
+}
+
+"case_$1"
