@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Set-up mode and the password prompt under a real X server: `kovashow /c` shows the set-up
+# dialog, the seconds, the timeout, protection and a password are set through the dialogs as a
+# person would, and confirming writes the files; then `kovashow /s` asks for that password on a
+# key press, refuses a wrong one with the incorrect-password box and ends on the right one.
+# Usage: setup_tests.sh CASE (the functions named case_*).
+source "$(dirname "$0")/../e2e_saver/e2e_lib.sh"
+
+[ -x "${E2E_KOVASHOW:-}" ] || fail "E2E_KOVASHOW does not name the program (ctest sets it)"
+
+# Where the dialogs stand on an 800 x 600 screen, as the templates place them with the dialog
+# font: a point of the set-up dialog's client area, the change-password dialog's caption (it
+# opens over the set-up dialog), and the centred password prompt's client area and caption.
+readonly SETUP_CLIENT="100 110"
+readonly CHANGE_CAPTION="120 113"
+readonly PROMPT_CLIENT="400 300"
+readonly PROMPT_CAPTION="300 220"
+
+windir=$e2e_work/windows
+mkdir -p "$windir"
+export KOVASHOW_WINDIR=$windir
+
+# pixel_is X Y RRGGBB: a fresh screenshot has that colour there.
+pixel_is() {
+  local shot
+  shot=$(screenshot probe)
+  [ "$(pixel "$shot" "$1" "$2")" = "$3" ]
+}
+
+# shot NAME: a screenshot kept as $E2E_SHOTS/NAME.png when E2E_SHOTS is set.
+shot() {
+  local file
+  file=$(screenshot "$1")
+  if [ -n "${E2E_SHOTS:-}" ]; then
+    mkdir -p "$E2E_SHOTS"
+    convert "$file" "$E2E_SHOTS/$1.png"
+  fi
+}
+
+# prompt_shows: presses Shift (a key that types nothing, so that a prompt already up keeps its
+# field empty) and looks for the password prompt.
+prompt_shows() {
+  xdotool key shift
+  sleep 0.2
+  pixel_is $PROMPT_CLIENT FFFFFF
+}
+
+# start_kovashow ARGUMENT: the program in the background; its pid in $kovashow_pid.
+start_kovashow() {
+  "$E2E_KOVASHOW" "$1" >"$e2e_work/kovashow.out" 2>&1 &
+  kovashow_pid=$!
+  e2e_pids+=("$kovashow_pid")
+}
+
+# finished_with CODE: waits for the program to end and checks its exit code.
+finished_with() {
+  local status=0 tries=400
+  while kill -0 "$kovashow_pid" 2>/dev/null; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "kovashow did not end"
+    sleep 0.05
+  done
+  wait "$kovashow_pid" || status=$?
+  [ "$status" = "$1" ] || fail "kovashow ended with $status, expected $1: $(cat "$e2e_work/kovashow.out")"
+}
+
+# ini FILE SECTION KEY: the value, found as the profile functions find it (case aside).
+ini() {
+  awk -v section="$2" -v key="$3" '
+    /^\[/ { in_section = tolower($0) == tolower("[" section "]"); next }
+    in_section {
+      split($0, kv, "=")
+      if (tolower(kv[1]) == tolower(key)) { print substr($0, length(kv[1]) + 2); exit }
+    }' "$(find "$windir" -maxdepth 1 -iname "$1" | head -n1)"
+}
+
+expect_ini() {
+  local got
+  got=$(ini "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "$1 [$2] $3 is '$got', expected '$4'"
+}
+
+set_up() {
+  start_kovashow /c
+  wait_for "the set-up dialog" 20 pixel_is $SETUP_CLIENT FFFFFF
+  shot setup_dialog
+  xdotool type --delay 40 3           # the minutes, selected, are replaced
+  xdotool key Tab
+  xdotool type --delay 40 7           # and the seconds
+  xdotool key alt+p                   # Password Protected
+  xdotool key alt+s                   # Set Password...
+  wait_for "the change-password dialog" 20 pixel_is $CHANGE_CAPTION 000080
+  shot change_password
+  xdotool type --delay 40 Opal
+  xdotool key Tab
+  xdotool type --delay 40 oPAL        # the same, letter case aside
+  shot change_password_typed
+  xdotool key Return
+  wait_for "the change-password dialog to close" 20 pixel_is $CHANGE_CAPTION FFFFFF
+  shot setup_dialog_after_password
+  xdotool key Return                  # the focus is on OK again
+  finished_with 1
+}
+
+case_set_up_then_password() {
+  start_x 800x600
+  set_up
+
+  expect_ini control.ini "Zentor Screen Saver" Speed 7
+  expect_ini control.ini "Zentor Screen Saver" "Full Screen" 0
+  expect_ini control.ini "Zentor Screen Saver" "Show Text" 1
+  expect_ini control.ini "Zentor Screen Saver" PWProtected 1
+  expect_ini win.ini Windows ScreenSaveTimeOut 180
+  expect_ini win.ini Windows ScreenSaveActive 1
+  expect_ini system.ini Boot SCRNSAVE.EXE "$windir\\kovashow.scr"
+  local stored
+  stored=$(ini control.ini ScreenSaver Password)
+  [ ${#stored} = 4 ] || fail "the stored password '$stored' is not four scrambled characters"
+  ! grep -qi opal "$windir"/* || fail "the password was written in clear"
+  [ "$(stat -c %a "$windir/control.ini")" = 600 ] || fail "control.ini is not private to its owner"
+
+  start_kovashow /s
+  wait_for "the saver's window" 20 xdotool search --onlyvisible --name kovashow >/dev/null
+  wait_for "the password prompt" 20 prompt_shows
+  xdotool type --delay 40 agate
+  shot password_prompt
+  xdotool key Return
+  wait_for "the incorrect-password box" 20 pixel_is $PROMPT_CAPTION FFFFFF
+  shot incorrect_password
+  xdotool key Return
+  wait_for "the saver to go on" 20 pixel_is $PROMPT_CLIENT 000000
+  kill -0 "$kovashow_pid" 2>/dev/null || fail "a wrong password ended the saver"
+
+  wait_for "a new password prompt" 20 prompt_shows
+  shot password_prompt_again
+  xdotool type --delay 40 OPAL
+  xdotool key Return
+  finished_with 0
+}
+
+# Cancelling the set-up dialog after changing everything on screen writes no settings file.
+case_set_up_cancel() {
+  start_x 800x600
+  start_kovashow /c
+  wait_for "the set-up dialog" 20 pixel_is $SETUP_CLIENT FFFFFF
+  xdotool type --delay 40 9
+  xdotool key alt+p alt+e
+  xdotool key Escape
+  finished_with 1
+  local written
+  written=$(find "$windir" -iname '*.ini')
+  [ -z "$written" ] || fail "cancelling wrote: $written"
+}
+
+"case_$1"
