@@ -147,6 +147,20 @@ TEST_F(dialogs_configure, CancellingLeavesEveryFileAsItWas) {
       {"Alt+F4", [](ScriptedUser& u) { u.alt_key(VK_F4); }},
       {"system menu Close", [](ScriptedUser& u) { u.alt(' ').press(VK_RETURN); }},
       {"Alt+C in the system menu", [](ScriptedUser& u) { u.alt(' ').type("c"); }},
+      {"Close clicked in the system menu",
+       [](ScriptedUser& u) {
+         // The system-menu box at the caption's left; its menu opens just below the caption.
+         u.click_at([] {
+            RECT frame;
+            GetWindowRect(ActiveDialog(), &frame);
+            return POINT{static_cast<INT>(frame.left + 12), static_cast<INT>(frame.top + 12)};
+          })
+             .click_at([] {
+               POINT client{0, 0};
+               ClientToScreen(ActiveDialog(), &client);
+               return POINT{static_cast<INT>(client.x + 20), static_cast<INT>(client.y + 10)};
+             });
+       }},
   };
   StoreEarlierSettings();
   const std::string control_ini = ReadFile("control.ini");
