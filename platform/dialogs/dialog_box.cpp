@@ -23,6 +23,14 @@ const DialogTemplate* FindTemplate(HINSTANCE instance, LPCSTR name) {
   return nullptr;
 }
 
+// The dialog that `window` is or belongs to, 0 for a window of no dialog. Every dialog keeps
+// its keyboard interface in any of the modal loops: the help window, say, while the
+// change-password dialog runs.
+HWND DialogHolding(HWND window) {
+  if (FindDialog(window)) return window;
+  return DialogOf(window);
+}
+
 bool HasEnded(HWND dialog) {
   const DialogData* data = FindDialog(dialog);
   return !data || data->ended;
@@ -47,7 +55,8 @@ INT RunModalLoop(HWND dialog, HWND owner) {
     }
     NoteKeyMessage(msg);
     if (CallMsgFilter(&msg, MSGF_DIALOGBOX)) continue;
-    if (!IsDialogMessage(dialog, &msg)) {
+    const HWND holder = DialogHolding(msg.hwnd);
+    if (!holder || !IsDialogMessage(holder, &msg)) {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }

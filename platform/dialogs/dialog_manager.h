@@ -69,7 +69,8 @@ HWND CreateDialogWindow(const DialogLayout& layout, HWND owner, HINSTANCE instan
                         bool show);
 
 // The modal loop of `dialog`: disables the owner, runs until EndDialog (every message offered
-// to the message-filter hook with MSGF_DIALOGBOX first, then to the dialog's keyboard handling),
+// to the message-filter hook with MSGF_DIALOGBOX first, then to the keyboard handling of the
+// dialog it belongs to, if any),
 // shows a hidden dialog when the loop first has nothing to do, enables the owner again and
 // destroys the dialog. Returns EndDialog's result; -1 when the dialog went without EndDialog,
 // 0 when the loop met WM_QUIT (posted again for the loop outside).

@@ -233,6 +233,20 @@ TEST_F(dialogs_change_password, HelpUnavailableSaysSoAndTheDialogStays) {
   EXPECT_EQ(Run(), 0);
 }
 
+// The help window answers the keyboard like a dialog while the change-password dialog runs.
+TEST_F(dialogs_change_password, HelpWindowClosesWithEscape) {
+  user()
+      .alt('h')
+      .then([] { EXPECT_TRUE(HelpWindowShown()); })
+      .press(VK_ESCAPE)
+      .then([] {
+        EXPECT_FALSE(HelpWindowShown());
+        EXPECT_EQ(WindowTextOf(ActiveDialog()), "Change Password");
+      })
+      .press(VK_ESCAPE);
+  EXPECT_EQ(Run(), 0);
+}
+
 // Once help was started, every later close of the dialog asks help to quit, also after an
 // opening in which help was never asked for.
 TEST_F(dialogs_change_password, HelpQuitsAtEveryCloseOnceStarted) {
