@@ -205,6 +205,40 @@ case_windowed() {
   [ "$saver_exit" = 0 ] || fail "after a key in a window the exit status is $saver_exit"
 }
 
+# With protection on and no password stored, only an empty entry passes: typed letters must
+# reach the prompt's field for a wrong entry to keep the saver running.
+case_password_prompt() {
+  start_x 1024x768
+  make_catalogue 30
+  echo 'PWProtected=1' >>"$KOVASHOW_WINDIR/control.ini"
+  start_saver
+  wait_for_picture 1024 768
+  local left top
+  left=$(picture_left 1024 768)
+  top=$(picture_top 1024 768)
+  prompt_shown() { ! shows_picture "$(screenshot prompt)" "$left" "$top"; }
+  xdotool key x
+  wait_for "the password prompt over the picture" 10 prompt_shown
+  expect_running "a key with protection on"
+  xdotool type abc
+  xdotool key Return
+  sleep 1
+  expect_running "a wrong password"
+  xdotool key Return  # leaves the incorrect-password box; the saver goes on
+  sleep 1
+  expect_running "the incorrect-password box"
+  local before
+  before=$(screenshot before_second_prompt)
+  screen_changed() {
+    [ "$(compare -metric AE "$before" "$(screenshot second_prompt)" null: 2>&1 || true)" != 0 ]
+  }
+  xdotool key x
+  wait_for "the password prompt again" 10 screen_changed
+  xdotool key Return
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after the right (empty) password the exit status is $saver_exit"
+}
+
 case_no_display() {
   local status=0
   env -u DISPLAY -u WAYLAND_DISPLAY -u KOVASHOW_SCREEN timeout 20 "$E2E_KOVASHOW" /s \
