@@ -303,7 +303,7 @@ POINT SdlScreen::clamped(int x, int y) const {
 
 POINT SdlScreen::cursor_position() const {
   if (std::optional<SDL_Point> at = PointerInWindow(window_.get())) return clamped(at->x, at->y);
-  // Without a display to ask: the last place SDL saw the pointer over one of the windows.
+  // A display that cannot be asked (Wayland): where SDL last saw the pointer over our windows.
   SDL_PumpEvents();
   int x = 0, y = 0, frame_x = 0, frame_y = 0;
   SDL_GetGlobalMouseState(&x, &y);
