@@ -43,6 +43,7 @@ void InitDialog(HWND dialog) {
 // The saver's own file, as the platform's settings name the current saver: the Windows
 // directory followed by "\kovashow.scr", within 144 bytes.
 void MakeThisSaverCurrent() {
+  SharedTextBuffer[0] = '\0';  // a directory too long for the buffer leaves nothing behind
   GetWindowsDirectory(SharedTextBuffer, kSaverPathSize);
   const std::size_t length = std::strlen(SharedTextBuffer);
   const std::size_t room = kSaverPathSize - 1 - std::min<std::size_t>(length, kSaverPathSize - 1);
