@@ -170,6 +170,8 @@ TEST_F(dialogs_manager, EnterPressesTheFocusedButtonOrTheDefaultOne) {
       })
       .press(VK_RETURN)
       .then([] { EXPECT_EQ(CodesOf(kAgain), "0000"); })
+      .press(VK_SPACE)  // Space presses the focused push button too
+      .then([] { EXPECT_EQ(CodesOf(kAgain), "0000 0000"); })
       .then([] { SendMessage(ActiveDialog(), WM_NEXTDLGCTL, 0, 0); })  // next: Cancel
       .then([] {
         EXPECT_EQ(FocusedId(), IDCANCEL);
