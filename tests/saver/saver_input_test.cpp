@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/diagnostics.h"
 #include "platform/headless/input_events.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
@@ -211,16 +212,33 @@ TEST_F(saver_input, TheCursorStaysHiddenOverTheWindow) {
 }
 
 // With protection on, input asks for the password; cancelling the prompt keeps the saver, with
-// the focus, watching again.
+// the focus, watching again, and the next key asks again. Nothing that reaches the saver while
+// a prompt is open (a far mouse movement, the prompt taking the activation) opens a second one.
 TEST_F(saver_input, ACancelledPasswordKeepsTheSaverWatching) {
   Start(1);
+  const int windows = LiveObjects(ObjectKind::Window);
+  int prompts = 0;
+  bool prompt_open = false;
+  world_.on_dispatch([&](const MSG&) {
+    const bool open = LiveObjects(ObjectKind::Window) > windows;
+    if (open && !prompt_open) ++prompts;
+    prompt_open = open;
+  });
   const std::uint64_t now = world_.session().now_ms();
   world_.session().key_press('A', 'a', false, 10);
+  world_.session().move_to({5, 5}, 200);
   world_.session().key_press(VK_ESCAPE, 0x1B, false, 500);
-  world_.session().run_until_time(now + 2'000);
+  world_.session().run_until_time(now + 1'000);
   EXPECT_TRUE(IsWindow(saver_));
   EXPECT_EQ(ClosePending, 0);
   EXPECT_EQ(GetFocus(), saver_);
+  EXPECT_EQ(prompts, 1);
+
+  world_.session().key_press('B', 'b', false, 10);
+  world_.session().key_press(VK_ESCAPE, 0x1B, false, 500);
+  world_.session().run_until_time(now + 2'000);
+  EXPECT_TRUE(IsWindow(saver_));
+  EXPECT_EQ(prompts, 2);
 }
 
 }  // namespace

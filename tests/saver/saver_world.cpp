@@ -96,6 +96,9 @@ SaverWorld::SaverWorld(int width, int height) : session_(width, height) {
 
 SaverWorld::~SaverWorld() {
   SetDispatchObserver(nullptr);
+  // As after a decided close: the loss of activation that comes with the destruction must not
+  // start a password check.
+  ClosePending = 1;
   if (SaverWindow != 0 && IsWindow(SaverWindow)) DestroyWindow(SaverWindow);
   if (CurrentPicture) {
     FreePackedDib(CurrentPicture);
