@@ -87,6 +87,8 @@ white_box() {
 case_first_picture() {
   start_x 1024x768
   make_catalogue 30
+  cp -r "$KOVASHOW_WINDIR" "$e2e_work/headless_windir"
+  sed -i "s|^Dest=.*|Dest=$e2e_work/headless_windir/pictures|" "$e2e_work/headless_windir/kovashow.ini"
   start_saver
   wait_for_picture 1024 768
   local left top
@@ -114,13 +116,15 @@ case_first_picture() {
     [ "$(convert "$shot" -crop "$geometry" +repage -crop "$box" +repage -format '%k' info:)" -gt 1 ] ||
       fail "the ${band%% *} has no text: $box"
   done
-  # The title is the picture's own: wider than nothing, narrower than the banner.
-  local banner_width title_width
-  banner_width=$(white_box "$shot" 1024x40+0+0 | cut -dx -f1)
-  title_width=$(white_box "$shot" 1024x40+0+728 | cut -dx -f1)
-  [ "$title_width" -lt "$banner_width" ] || fail "title ($title_width) not shorter than the banner"
   [ "$(white_box "$shot" 1024x40+0+0 | cut -d+ -f3)" -le 2 ] || fail "the banner is not at the top edge"
   [ "$(white_box "$shot" 1024x40+0+728 | cut -d+ -f3)" -ge 16 ] || fail "the title is not at the bottom edge"
+  # Pixel for pixel what the headless screen shows after the same first tick.
+  mkdir "$e2e_work/snapshots"
+  KOVASHOW_SCREEN=1024x768 KOVASHOW_SNAPSHOTS=$e2e_work/snapshots KOVASHOW_TICKS=1 \
+    KOVASHOW_WINDIR=$e2e_work/headless_windir "$E2E_KOVASHOW" /s
+  local differing
+  differing=$(compare -metric AE "$shot" "$e2e_work/snapshots/tick-0001.png" null: 2>&1 || true)
+  [ "$differing" = 0 ] || fail "$differing pixels differ from the headless screen's first picture"
   expect_running "showing its first picture"
 }
 
