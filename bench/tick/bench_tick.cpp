@@ -3,6 +3,10 @@
 // and the banner drawn. Two cases: a 1920 x 1080 24-bit picture on a screen of that size, and a
 // 1024 x 768 8-bit picture with 256 colours on a 1024 x 768 screen.
 //
+// Beside each, the same tick without the unpack (the picture file is missing, so the temporary
+// bitmap file left by an earlier unpack is loaded and drawn again, as the saver does): the
+// share of loading and drawing.
+//
 // The pictures are the photographs bench/run.sh prepares (photo24-*.bmp, photo8-*.bmp in
 // KOVASHOW_BENCH_PICTURES); without it, pictures made here of the same sizes and depths, with
 // gradients and fine detail so that they neither pack to nothing nor look like noise.
@@ -57,28 +61,49 @@ BmpSpec MadePicture(int width, int height, int bits) {
   return spec;
 }
 
-void Tick(benchmark::State& state, int width, int height, int bits, const char* photo_prefix) {
+enum class Unpack { Yes, No };
+
+void Tick(benchmark::State& state, int width, int height, int bits, const char* photo_prefix,
+          Unpack unpack) {
   SaverWorld world(width, height);
   const fs::path photo = BenchPicture(photo_prefix);
-  world.write_catalogue({photo.empty()
-                             ? Picture("picture", "A picture", MadePicture(width, height, bits))
-                             : PictureFile("picture", "A picture", photo)});
+  const CatalogueEntry picture =
+      photo.empty() ? Picture("picture", "A picture", MadePicture(width, height, bits))
+                    : PictureFile("picture", "A picture", photo);
+  world.write_catalogue({picture});
   world.write_settings({.speed = 5, .full_screen = 0, .show_text = 1});
   const HWND saver = world.open_saver();
   if (!saver) {
     state.SkipWithError("no saver window");
     return;
   }
+  ShowNextPicture(saver);  // unpacks the temporary bitmap file once
+  if (unpack == Unpack::No) {
+    world.write_catalogue({MissingPicture("picture", "A picture")});
+    fs::remove(world.picture_directory() / "picture.cbm");
+  }
   state.SetLabel(photo.empty() ? "made here" : photo.filename().string());
   for (auto _ : state) ShowNextPicture(saver);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-void BM_Tick_1920x1080_24bit(benchmark::State& state) { Tick(state, 1920, 1080, 24, "photo24-"); }
-void BM_Tick_1024x768_8bit(benchmark::State& state) { Tick(state, 1024, 768, 8, "photo8-"); }
+void BM_Tick_1920x1080_24bit(benchmark::State& state) {
+  Tick(state, 1920, 1080, 24, "photo24-", Unpack::Yes);
+}
+void BM_Tick_1024x768_8bit(benchmark::State& state) {
+  Tick(state, 1024, 768, 8, "photo8-", Unpack::Yes);
+}
+void BM_LoadAndDraw_1920x1080_24bit(benchmark::State& state) {
+  Tick(state, 1920, 1080, 24, "photo24-", Unpack::No);
+}
+void BM_LoadAndDraw_1024x768_8bit(benchmark::State& state) {
+  Tick(state, 1024, 768, 8, "photo8-", Unpack::No);
+}
 
 BENCHMARK(BM_Tick_1920x1080_24bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tick_1024x768_8bit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndDraw_1920x1080_24bit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndDraw_1024x768_8bit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
