@@ -316,6 +316,9 @@ void SdlScreen::set_cursor_position(POINT position) {
   for (const POINT& reported : reported_positions_) {
     if (reported.x == target.x && reported.y == target.y) return;
   }
+  // A warp to where the pointer already is would still report a motion.
+  const POINT now = cursor_position();
+  if (now.x == target.x && now.y == target.y) return;
   SDL_WarpMouseInWindow(window_.get(), target.x, target.y);
 }
 

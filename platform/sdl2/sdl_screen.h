@@ -11,8 +11,8 @@
 // The window system passes the position of every pointer event it handles to
 // set_cursor_position() as it takes the event in. Moving the real pointer back there would fight
 // the person moving it, and every warp makes a motion event of its own, so a position that the
-// events of the last wait_for_input() reported counts as reached and the pointer stays; any
-// other position moves it.
+// events of the last wait_for_input() reported counts as reached and the pointer stays, as it
+// does when it is already there; any other position moves it.
 //
 // Time is SDL's millisecond clock; wait_for_input() sleeps in SDL_WaitEventTimeout, so an idle
 // screen costs no CPU. Cursor positions are frame coordinates: the pointer's place on the
