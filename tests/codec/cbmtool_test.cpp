@@ -40,6 +40,20 @@ TEST(codec_cbmtool, PacksAndUnpacksFilesAndStandardStreams) {
   EXPECT_NE(ReadFile(dir.Path("help.txt")).size(), 0u);
 }
 
+TEST(codec_cbmtool, ReplacesTheFileBehindALinkAndKeepsItsMode) {
+  TempDir dir;
+  WriteFile(dir.Path("in.cbm"), FromHex("6B 46 C2 EC 08 20"));
+  WriteFile(dir.Path("target"), FromText("old"));
+  std::filesystem::permissions(dir.Path("target"), std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink("target", dir.Path("link"));
+  EXPECT_EQ(RunTool(dir, "unpack in.cbm link").exit_code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link")));
+  EXPECT_EQ(ReadFile(dir.Path("target")), FromText("abcabc"));
+  EXPECT_EQ(std::filesystem::status(dir.Path("target")).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST(codec_cbmtool, FailuresNameTheFileAndTheReason) {
   TempDir dir;
   WriteFile(dir.Path("good.cbm"), FromHex("6B 46 C2 EC 08 20"));

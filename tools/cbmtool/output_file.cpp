@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,15 +22,26 @@ bool OutputFile::Open() {
     return true;
   }
   struct stat status {};
-  if (stat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+  const bool exists = stat(path_.c_str(), &status) == 0;
+  if (exists && !S_ISREG(status.st_mode)) {
     direct_ = true;
     stream_ = OpenMappedStream(path_.c_str(), "wb");
     return stream_ != nullptr;
   }
+  if (exists) {
+    // Replace the file a symbolic link leads to, not the link.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(path_, error);
+    if (!error) path_ = target.string();
+  }
   temporary_path_ = path_ + ".cbmtool-" + std::to_string(getpid());
   stream_ = OpenMappedStream(temporary_path_.c_str(), "wbx");  // never an existing file
-  if (stream_ == nullptr) temporary_path_.clear();
-  return stream_ != nullptr;
+  if (stream_ == nullptr) {
+    temporary_path_.clear();
+    return false;
+  }
+  if (exists) fchmod(fileno(stream_), status.st_mode & 07777);  // the replacement keeps its mode
+  return true;
 }
 
 bool OutputFile::Commit() {
