@@ -36,6 +36,11 @@ constexpr int MinTextRatio = 2;
 static_assert(TextGapLimit == (1 << ClassExtraBits[0]) - 1);
 static_assert(WindowSize < NoPosition);
 
+// The window is followed by a copy of its first MirrorSize bytes, so that a read of up to 64
+// bytes from any position (a hash, a comparison) runs straight on across the wrap.
+constexpr int MirrorSize = MaxMatchLength;
+constexpr int WindowBlockSize = WindowSize + MirrorSize;
+
 BYTE* window = nullptr;
 WORD* HashHead = nullptr;
 WORD* HashTail = nullptr;
@@ -45,8 +50,13 @@ int fill_position = 0;
 
 inline int Wrap(int position) { return position >= WindowSize ? position - WindowSize : position; }
 
+inline void StoreByte(int p, int byte) {
+  window[p] = static_cast<BYTE>(byte);
+  if (p < MirrorSize) window[WindowSize + p] = static_cast<BYTE>(byte);
+}
+
 inline int HashAt(int p) {
-  return (window[p] ^ (window[Wrap(p + 1)] << 4) ^ (window[Wrap(p + 2)] << 8)) & (HashCount - 1);
+  return (window[p] ^ (window[p + 1] << 4) ^ (window[p + 2] << 8)) & (HashCount - 1);
 }
 
 void HashInsert(int p) {
@@ -75,24 +85,20 @@ void HashRemoveOldest(int p) {
   }
 }
 
-// Leading bytes that agree at a and b, at most limit.
+// Leading bytes that agree at a and b (window positions), at most limit (at most 64).
 inline int AgreeingLength(int a, int b, int limit) {
+  const BYTE* pa = window + a;
+  const BYTE* pb = window + b;
   int j = 0;
-  if (a + limit <= WindowSize && b + limit <= WindowSize) {
-    const BYTE* pa = window + a;
-    const BYTE* pb = window + b;
-    while (j + 8 <= limit) {
-      std::uint64_t wa;
-      std::uint64_t wb;
-      std::memcpy(&wa, pa + j, 8);
-      std::memcpy(&wb, pb + j, 8);
-      if (wa != wb) return j + __builtin_ctzll(wa ^ wb) / 8;  // little-endian: first differing byte
-      j += 8;
-    }
-    while (j < limit && pa[j] == pb[j]) ++j;
-    return j;
+  while (j + 8 <= limit) {
+    std::uint64_t wa;
+    std::uint64_t wb;
+    std::memcpy(&wa, pa + j, 8);
+    std::memcpy(&wb, pb + j, 8);
+    if (wa != wb) return j + __builtin_ctzll(wa ^ wb) / 8;  // little-endian: first differing byte
+    j += 8;
   }
-  while (j < limit && window[Wrap(a + j)] == window[Wrap(b + j)]) ++j;
+  while (j < limit && pa[j] == pb[j]) ++j;
   return j;
 }
 
@@ -107,7 +113,7 @@ int FindLongestMatch(int start, int chain_limit) {
   int examined = 0;
   for (WORD m = HashHead[HashAt(start)]; m != NoPosition; m = OlderLink[m]) {
     if (++examined > chain_limit || best >= length_bound) break;
-    if (window[Wrap(start + best)] != window[Wrap(m + best)]) continue;
+    if (window[start + best] != window[m + best]) continue;
     int distance = start - m;
     if (distance < 0) distance += WindowSize;
     const int length = AgreeingLength(start, m, std::min(length_bound, distance));
@@ -149,7 +155,7 @@ bool ObtainTables() {
   HashTail = static_cast<WORD*>(CodecAllocate(HashCount * sizeof(WORD)));
   OlderLink = static_cast<WORD*>(CodecAllocate(WindowSize * sizeof(WORD)));
   NewerLink = static_cast<WORD*>(CodecAllocate(WindowSize * sizeof(WORD)));
-  window = static_cast<BYTE*>(CodecAllocate(WindowSize));
+  window = static_cast<BYTE*>(CodecAllocate(WindowBlockSize));
   return HashHead != nullptr && HashTail != nullptr && OlderLink != nullptr &&
          NewerLink != nullptr && window != nullptr;
 }
@@ -198,7 +204,7 @@ void PackPositions(std::FILE* input, bool input_ended) {
     if (!input_ended) {
       const int byte = getc_unlocked(input);
       if (byte != EOF) {
-        window[fill_position++] = static_cast<BYTE>(byte);
+        StoreByte(fill_position++, byte);
         ++BytesRead;
       } else {
         input_ended = true;
@@ -228,7 +234,7 @@ void PackStream(std::FILE* input, std::FILE* output) {
   }
   std::fill(HashHead, HashHead + HashCount, NoPosition);
   // Unwritten positions are read by hashes near the fill position; keep them defined.
-  std::memset(window, 0, WindowSize);
+  std::memset(window, 0, WindowBlockSize);
 
   bool input_ended = false;
   for (int i = 0; i < FirstPackedPosition; ++i) {
@@ -239,7 +245,7 @@ void PackStream(std::FILE* input, std::FILE* output) {
     }
     EncodeSymbol(BitWriter, static_cast<WORD>(byte));
     ++BytesRead;
-    window[i] = static_cast<BYTE>(byte);
+    StoreByte(i, byte);
   }
   if (!input_ended) {
     for (int i = 0; i < LookaheadSize; ++i) {
@@ -248,7 +254,7 @@ void PackStream(std::FILE* input, std::FILE* output) {
         input_ended = true;
         break;
       }
-      window[fill_position++] = static_cast<BYTE>(byte);
+      StoreByte(fill_position++, byte);
       ++BytesRead;
       if (byte > 127) BinaryFlag = 1;
     }
