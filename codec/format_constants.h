@@ -32,6 +32,12 @@ constexpr int GapValueCount() {
   for (int bits : ClassExtraBits) sum += 1 << bits;
   return sum;
 }
+// The largest gap of a class: the gaps of the classes up to it, less one.
+constexpr int ClassLargestGap(int distance_class) {
+  int sum = 0;
+  for (int c = 0; c <= distance_class; ++c) sum += 1 << ClassExtraBits[static_cast<std::size_t>(c)];
+  return sum - 1;
+}
 inline constexpr int GreatestGap = GapValueCount() - 1;
 // The furthest reach of a match, gap plus length, is exactly one window.
 inline constexpr int WindowSize = GapValueCount() + MaxMatchLength - 1;
@@ -39,6 +45,7 @@ inline constexpr int WindowSize = GapValueCount() + MaxMatchLength - 1;
 static_assert(FirstMatchSymbol + ClassCount * LengthsPerClass == SymbolCount);
 static_assert(LengthsPerClass == 62);
 static_assert(GreatestGap == 21839);
+static_assert(ClassLargestGap(ClassCount - 1) == GreatestGap);
 static_assert(WindowSize == 21903);
 static_assert(WindowSize == GreatestGap + MaxMatchLength);
 static_assert(NodeCount == 1257);

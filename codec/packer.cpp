@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "codec/bit_stream.h"
@@ -24,16 +25,16 @@ constexpr int LookaheadSize = MaxMatchLength;
 constexpr int FirstPackedPosition = 3;       // positions 0 to 2 hold the first three literals
 constexpr int TextProbeSize = FirstPackedPosition + LookaheadSize;  // 67 bytes
 constexpr int TextProbeThreshold = 16;
-constexpr int TextGapLimit = 15;              // largest gap of class 0
-constexpr int ShortMatchGapLimit = 1359;      // largest gap of class 3
-constexpr int ShortMatchGapLimitBinary = 5455;  // largest gap of class 4
+constexpr int TextGapLimit = ClassLargestGap(0);              // 15
+constexpr int ShortMatchGapLimit = ClassLargestGap(3);        // 1359, for 3-byte matches
+constexpr int ShortMatchGapLimitBinary = ClassLargestGap(4);  // 5455, the same with BinaryFlag
 constexpr int NextChainLimit = 50;
 constexpr int NextChainLimitBinary = 20;
 constexpr int CurrentChainLimit = 1000;
 constexpr int CurrentChainLimitBinary = 200;
 constexpr int RatioTestInterval = 64;
 constexpr int MinTextRatio = 2;
-static_assert(TextGapLimit == (1 << ClassExtraBits[0]) - 1);
+static_assert(TextGapLimit == 15 && ShortMatchGapLimit == 1359 && ShortMatchGapLimitBinary == 5455);
 static_assert(WindowSize < NoPosition);
 
 // The window is followed by a copy of its first MirrorSize bytes, so that a read of up to 64
