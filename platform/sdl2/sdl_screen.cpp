@@ -191,7 +191,6 @@ std::uint64_t SdlScreen::now_ms() const { return SDL_GetTicks64() - start_ticks_
 
 std::vector<InputEvent> SdlScreen::wait_for_input(std::optional<std::uint64_t> deadline_ms) {
   std::vector<InputEvent> input;
-  reported_positions_.clear();
   for (;;) {
     SDL_Event event;
     bool got = false;
@@ -250,12 +249,7 @@ void SdlScreen::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
   } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
     position = frame_point(event.button.windowID, event.button.x, event.button.y);
   }
-  const std::size_t before = out.size();
   TranslateInput(event, position, now_ms(), out);
-  if (out.size() > before && (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
-                              event.type == SDL_MOUSEBUTTONUP)) {
-    reported_positions_.push_back(position);
-  }
 }
 
 void SdlScreen::handle_window_event(const SDL_WindowEvent& event) {
@@ -313,9 +307,6 @@ POINT SdlScreen::cursor_position() const {
 
 void SdlScreen::set_cursor_position(POINT position) {
   const POINT target = clamped(position.x, position.y);
-  for (const POINT& reported : reported_positions_) {
-    if (reported.x == target.x && reported.y == target.y) return;
-  }
   // A warp to where the pointer already is would still report a motion.
   const POINT now = cursor_position();
   if (now.x == target.x && now.y == target.y) return;

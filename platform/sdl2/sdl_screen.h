@@ -8,11 +8,9 @@
 // opening. A windowed screen and one inside a foreign window grab nothing: the first is for
 // trying the saver out, and in the second the host program holds the input.
 //
-// The window system passes the position of every pointer event it handles to
-// set_cursor_position() as it takes the event in. Moving the real pointer back there would fight
-// the person moving it, and every warp makes a motion event of its own, so a position that the
-// events of the last wait_for_input() reported counts as reached and the pointer stays, as it
-// does when it is already there; any other position moves it.
+// set_cursor_position() moves the real pointer (the window system calls it for SetCursorPos
+// only); a warp makes a motion event of its own, so a position the pointer is already at leaves
+// it where it is.
 //
 // Time is SDL's millisecond clock; wait_for_input() sleeps in SDL_WaitEventTimeout, so an idle
 // screen costs no CPU. Cursor positions are frame coordinates: the pointer's place on the
@@ -78,5 +76,4 @@ class SdlScreen final : public Screen {
   // FocusLost unless one of the screen's own windows took it.
   bool focus_leaving_ = false;
   bool focus_lost_ = false;  // FocusLost was reported and no FocusGained since
-  std::vector<POINT> reported_positions_;  // of the pointer events of the last wait
 };

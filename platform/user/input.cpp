@@ -87,7 +87,9 @@ bool IsDoubleClick(const InputEvent& e, HWND target, bool in_client) {
 
 void Mouse(const InputEvent& e) {
   State& s = state();
-  SetCursorPosition(e.position);
+  // The event says where the pointer went; moving it there again would fight the person moving
+  // it and, on a display, report a motion of its own.
+  NoteCursorPosition(e.position);
   POINT p = CursorPosition();
   WPARAM modifiers = (e.shift ? MK_SHIFT : 0) | (e.control ? MK_CONTROL : 0);
   if (e.kind == InputEvent::Kind::ButtonDown) s.buttons |= ButtonFlag(e.button);
@@ -144,13 +146,15 @@ void Mouse(const InputEvent& e) {
 
 namespace window_system {
 
-void SetCursorPosition(POINT position) {
-  Screen& scr = screen();
+POINT NoteCursorPosition(POINT position) {
+  const Screen& scr = screen();
   POINT clamped{std::clamp<INT>(position.x, 0, static_cast<INT>(std::max(scr.width() - 1, 0))),
                 std::clamp<INT>(position.y, 0, static_cast<INT>(std::max(scr.height() - 1, 0)))};
-  scr.set_cursor_position(clamped);
   state().cursor = clamped;
+  return clamped;
 }
+
+void SetCursorPosition(POINT position) { screen().set_cursor_position(NoteCursorPosition(position)); }
 
 POINT CursorPosition() {
   State& s = state();

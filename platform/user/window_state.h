@@ -151,7 +151,11 @@ void FocusLeaving(HWND going);  // the focus window, or one of its ancestors, is
 bool ConvertNextInput();
 // Sends WM_SETCURSOR to the window now under the cursor, as after a window went away.
 void RefreshCursorShape();
+// Moves the real pointer (SetCursorPos) and remembers where it now is.
 void SetCursorPosition(POINT position);
+// Remembers where an input event says the pointer is, clamped to the screen, without moving
+// it; returns the clamped position.
+POINT NoteCursorPosition(POINT position);
 POINT CursorPosition();  // where the window system last saw the cursor
 
 // Frame layout (non_client.cpp).

@@ -208,6 +208,56 @@ TEST_F(user_input, CursorPositionIsClampedToTheScreen) {
   EXPECT_EQ(p.y, 10);
 }
 
+// A display whose pointer the program can move: the headless screen with every move of the
+// real pointer recorded, installed in its place while it lives.
+class PointerRecordingScreen final : public Screen {
+ public:
+  explicit PointerRecordingScreen(HeadlessScreen& inner) : inner_(inner) { InstallScreen(this); }
+  ~PointerRecordingScreen() override { InstallScreen(&inner_); }
+  PointerRecordingScreen(const PointerRecordingScreen&) = delete;
+  PointerRecordingScreen& operator=(const PointerRecordingScreen&) = delete;
+  int width() const override { return inner_.width(); }
+  int height() const override { return inner_.height(); }
+  Surface& frame() override { return inner_.frame(); }
+  void present(const RECT& dirty) override { inner_.present(dirty); }
+  std::uint64_t now_ms() const override { return inner_.now_ms(); }
+  std::vector<InputEvent> wait_for_input(std::optional<std::uint64_t> deadline_ms) override {
+    return inner_.wait_for_input(deadline_ms);
+  }
+  POINT cursor_position() const override { return inner_.cursor_position(); }
+  void set_cursor_position(POINT position) override {
+    moves.push_back(position);
+    inner_.set_cursor_position(position);
+  }
+  void show_cursor(bool visible) override { inner_.show_cursor(visible); }
+
+  std::vector<POINT> moves;
+
+ private:
+  HeadlessScreen& inner_;
+};
+
+TEST_F(user_input, PointerEventsMoveTheCursorPositionButOnlySetCursorPosMovesThePointer) {
+  PointerRecordingScreen display(session.screen());
+  session.move_to(POINT{40, 30}, 1);
+  session.click(POINT{45, 35}, 0, 2);
+  session.move_to(POINT{60, 50}, 3);
+  session.run_for(3);
+  POINT cursor;
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, 60);
+  EXPECT_EQ(cursor.y, 50);
+  EXPECT_EQ(Log().count(window, WM_LBUTTONDOWN), 1u);
+  EXPECT_TRUE(display.moves.empty()) << "input moved the pointer " << display.moves.size()
+                                     << " times";
+  SetCursorPos(12, 500);
+  ASSERT_EQ(display.moves.size(), 1u);
+  EXPECT_EQ(display.moves[0].x, 12);
+  EXPECT_EQ(display.moves[0].y, 239);
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.y, 239);
+}
+
 TEST_F(user_input, ClassWithoutCursorHidesItOverTheWindow) {
   // The window appeared under the cursor: the platform's own mouse move set its shape.
   EXPECT_FALSE(session.screen().cursor_visible());
