@@ -76,6 +76,15 @@ void GetCursorPos(POINT* point);
 void SetCursorPos(INT x, INT y);    // clamped to the screen
 INT GetSystemMetrics(INT index);
 
+// ---- Keyboard -------------------------------------------------------------------------------
+// The state of virtual key `vk` (VK_SHIFT, VK_CONTROL, VK_MENU, any other key, and the mouse
+// buttons VK_LBUTTON, VK_RBUTTON, VK_MBUTTON) as of the input the queue has taken in so far,
+// which is the input of the messages retrieved up to now: the high bit (a negative result) while
+// the key is down, the low bit flipped by each press (Caps Lock's light). Keys held when the
+// display's focus goes to another program count as released, since their release goes there.
+// 0 for an unknown key.
+INT GetKeyState(INT vk);
+
 // ---- Hooks ----------------------------------------------------------------------------------
 // Installs `proc` as the task's hook of `kind` (only WH_MSGFILTER is used); returns the hook
 // that was installed before it, which the new hook hands to DefHookProc.

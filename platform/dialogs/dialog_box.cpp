@@ -6,7 +6,6 @@
 #include "platform/diagnostics.h"
 #include "platform/dialogs/dialog_create.h"
 #include "platform/dialogs/dialog_manager.h"
-#include "platform/dialogs/keyboard_state.h"
 #include "platform/resources.h"
 #include "platform/user.h"
 
@@ -53,7 +52,6 @@ INT RunModalLoop(HWND dialog, HWND owner) {
       quit = true;
       break;
     }
-    NoteKeyMessage(msg);
     if (CallMsgFilter(&msg, MSGF_DIALOGBOX)) continue;
     const HWND holder = DialogHolding(msg.hwnd);
     if (!holder || !IsDialogMessage(holder, &msg)) {

@@ -2,7 +2,6 @@
 // for the focused push button or the default button, Escape for Cancel, and mnemonics (with
 // Alt, or alone while the focus is on a control that takes no characters).
 #include "platform/dialogs/dialog_manager.h"
-#include "platform/dialogs/keyboard_state.h"
 #include "platform/user.h"
 
 namespace dialog_manager {
@@ -48,10 +47,12 @@ bool KeyDown(HWND dialog, WPARAM key) {
   const LRESULT code = DialogCodeOf(focus);
   if (code & DLGC_WANTALLKEYS) return false;
   switch (key) {
-    case VK_TAB:
+    case VK_TAB: {
       if (code & DLGC_WANTTAB) return false;
-      FocusControl(dialog, GetNextDlgTabItem(dialog, focus, ShiftHeld() ? TRUE : FALSE));
+      const BOOL backwards = GetKeyState(static_cast<INT>(VK_SHIFT)) < 0 ? TRUE : FALSE;
+      FocusControl(dialog, GetNextDlgTabItem(dialog, focus, backwards));
       return true;
+    }
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:

@@ -13,7 +13,6 @@
 #include "platform/dialogs/control_procs.h"
 #include "platform/dialogs/dialog_manager.h"
 #include "platform/dialogs/edit_text.h"
-#include "platform/dialogs/keyboard_state.h"
 #include "platform/dialogs/window_data.h"
 #include "platform/user.h"
 
@@ -136,7 +135,7 @@ void OnChar(HWND edit, WPARAM character) {
 void OnKeyDown(HWND edit, WPARAM key) {
   EditData* data = edits.Find(edit);
   if (!data) return;
-  const bool extend = ShiftHeld();
+  const bool extend = GetKeyState(static_cast<INT>(VK_SHIFT)) < 0;
   switch (key) {
     case VK_BACK:
       if (data->text.Backspace()) TextChanged(edit);

@@ -6,7 +6,6 @@
 
 #include "platform/dialogs/control_look.h"
 #include "platform/dialogs/dialog_manager.h"
-#include "platform/dialogs/keyboard_state.h"
 #include "platform/dialogs/mnemonic.h"
 #include "platform/dialogs/system_menu.h"
 #include "platform/dialogs/window_data.h"
@@ -247,7 +246,6 @@ void OpenSystemMenu(HWND window, WPARAM command, LPARAM lparam) {
       quit = true;
       break;
     }
-    NoteKeyMessage(msg);
     if (CallMsgFilter(&msg, MSGF_MENU)) continue;
     switch (msg.message) {
       case WM_KEYDOWN:

@@ -28,10 +28,18 @@ HWND KeyboardTarget() {
   return (w && IsEnabledForInput(*w)) ? target : 0;
 }
 
+void NoteKeyTransition(WPARAM vk, bool down) {
+  if (vk >= state().keys.size()) return;
+  BYTE& key = state().keys[vk];
+  if (down && !(key & kKeyDown)) key ^= kKeyToggled;  // a press, not its auto-repeat
+  key = static_cast<BYTE>(down ? (key | kKeyDown) : (key & ~kKeyDown));
+}
+
 void Key(const InputEvent& e) {
   State& s = state();
   bool down = e.kind == InputEvent::Kind::KeyDown;
   if (down) s.last_key_down = e.vk;
+  NoteKeyTransition(e.vk, down);
   HWND target = KeyboardTarget();
   if (!target) return;
   bool system = e.alt || e.vk == VK_MENU || e.vk == VK_F10;
@@ -48,6 +56,14 @@ WPARAM ButtonFlag(int button) {
     case 1: return MK_RBUTTON;
     case 2: return MK_MBUTTON;
     default: return MK_LBUTTON;
+  }
+}
+
+WPARAM ButtonKey(int button) {
+  switch (button) {
+    case 1: return VK_RBUTTON;
+    case 2: return VK_MBUTTON;
+    default: return VK_LBUTTON;
   }
 }
 
@@ -94,6 +110,9 @@ void Mouse(const InputEvent& e) {
   WPARAM modifiers = (e.shift ? MK_SHIFT : 0) | (e.control ? MK_CONTROL : 0);
   if (e.kind == InputEvent::Kind::ButtonDown) s.buttons |= ButtonFlag(e.button);
   if (e.kind == InputEvent::Kind::ButtonUp) s.buttons &= static_cast<WPARAM>(~ButtonFlag(e.button));
+  if (e.kind != InputEvent::Kind::MouseMove) {
+    NoteKeyTransition(ButtonKey(e.button), e.kind == InputEvent::Kind::ButtonDown);
+  }
 
   HWND target = s.capture ? s.capture : MouseTarget(p);
   Window* w = find(target);
@@ -143,6 +162,13 @@ void Mouse(const InputEvent& e) {
 }
 
 }  // namespace
+
+INT GetKeyState(INT vk) {
+  if (vk < 0 || static_cast<std::size_t>(vk) >= state().keys.size()) return 0;
+  const BYTE key = state().keys[static_cast<std::size_t>(vk)];
+  // The high bit of the 16-bit answer while down: a negative number.
+  return static_cast<INT>(((key & kKeyDown) ? 0x8000 : 0) | (key & kKeyToggled));
+}
 
 namespace window_system {
 
@@ -205,6 +231,8 @@ bool ConvertNextInput() {
       Mouse(e);
       break;
     case InputEvent::Kind::FocusLost:
+      // What is held now is released in the other program, out of our sight.
+      for (BYTE& key : s.keys) key = static_cast<BYTE>(key & ~kKeyDown);
       if (s.active) Activate(0, ActivationCause::OtherProgram);
       break;
     case InputEvent::Kind::FocusGained:

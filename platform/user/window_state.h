@@ -5,6 +5,7 @@
 // again afterwards, since the receiver may have destroyed it (or others) meanwhile.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -94,8 +95,11 @@ struct State {
   int last_click_button = -1;
   std::uint64_t last_click_time_ms = 0;
   POINT last_click_position{0, 0};
-  WORD last_key_down = 0;
-  WPARAM buttons = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held  // for Alt or F10 pressed and released alone
+  WORD last_key_down = 0;  // for Alt or F10 pressed and released alone
+  WPARAM buttons = 0;      // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
+  // Per virtual key, as the input taken in so far left it: kKeyDown while held, kKeyToggled
+  // flipped by each press.
+  std::array<BYTE, 256> keys{};
 
   DispatchObserver dispatch_observer;
   StarvationHandler starvation_handler = nullptr;
@@ -146,6 +150,9 @@ bool Activate(HWND window, ActivationCause cause);
 void MoveActivationFrom(HWND going, bool allow_none);
 void BringToTop(HWND window);
 void FocusLeaving(HWND going);  // the focus window, or one of its ancestors, is going away
+
+inline constexpr BYTE kKeyDown = 0x80;
+inline constexpr BYTE kKeyToggled = 0x01;
 
 // Input (input.cpp): turns the next raw input event into messages; false when there was none.
 bool ConvertNextInput();

@@ -230,6 +230,30 @@ TEST_F(dialogs_manager, EditFieldKeysLimitAndNotifications) {
   Run();
 }
 
+TEST_F(dialogs_manager, ShiftHeldSinceBeforeTheDialogSelectsAndTabsBackwardsUntilReleased) {
+  // Shift goes down while the dialog is still to come, as when it opens under a held key.
+  session().script(input_events::KeyDown(VK_SHIFT, 0, false, 0));
+  session().run_for(0);
+  user()
+      .then([] {
+        SetDlgItemText(ActiveDialog(), kName, "abcd");
+        SendDlgItemMessage(ActiveDialog(), kName, EM_SETSEL, 0, MAKELONG(1, 1));
+      })
+      .press(VK_END)
+      .then([] {
+        EXPECT_EQ(SendDlgItemMessage(ActiveDialog(), kName, EM_GETSEL, 0, 0), MAKELONG(1, 4));
+      })
+      .press(VK_TAB)
+      .then([] { EXPECT_EQ(FocusedId(), IDCANCEL); })
+      .press(VK_TAB)
+      .then([] { EXPECT_EQ(FocusedId(), kAgain) << "Shift is still held"; })
+      .then([&] { session().script(input_events::KeyUp(VK_SHIFT, false, session().now_ms())); })
+      .press(VK_TAB)
+      .then([] { EXPECT_EQ(FocusedId(), IDCANCEL); })
+      .press(VK_ESCAPE);
+  EXPECT_EQ(Run(), IDCANCEL);
+}
+
 TEST_F(dialogs_manager, ClickPlacesTheCaretAndTabSelectsAll) {
   user()
       .type("abc")

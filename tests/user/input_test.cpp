@@ -208,6 +208,38 @@ TEST_F(user_input, CursorPositionIsClampedToTheScreen) {
   EXPECT_EQ(p.y, 10);
 }
 
+TEST_F(user_input, KeyStateFollowsTheInputTakenIn) {
+  auto down = [](WPARAM vk) { return GetKeyState(static_cast<INT>(vk)) < 0; };
+  auto toggled = [](WPARAM vk) { return (GetKeyState(static_cast<INT>(vk)) & 1) != 0; };
+  session.script(KeyDown(VK_SHIFT, 0, false, 1));
+  session.script(KeyDown(VK_CAPITAL, 0, false, 1));
+  session.script(KeyDown(VK_CAPITAL, 0, false, 1));  // its auto-repeat is no second press
+  session.script(input_events::KeyUp(VK_CAPITAL, false, 1));
+  session.script(Button(true, POINT{20, 20}, 1, 1));
+  session.run_for(1);
+  EXPECT_TRUE(down(VK_SHIFT));
+  EXPECT_FALSE(down(VK_CONTROL));
+  EXPECT_FALSE(down(VK_CAPITAL));
+  EXPECT_TRUE(toggled(VK_CAPITAL));
+  EXPECT_TRUE(down(VK_RBUTTON));
+  EXPECT_FALSE(down(VK_LBUTTON));
+
+  session.key_press(VK_CAPITAL, 0, false, 1);
+  session.script(KeyDown(VK_MENU, 0, false, 2));
+  session.run_for(2);
+  EXPECT_FALSE(toggled(VK_CAPITAL)) << "a second press turns it off";
+  EXPECT_TRUE(down(VK_MENU));
+
+  // Releases in another program are never seen: what was held counts as released.
+  session.focus_lost(1);
+  session.run_for(1);
+  EXPECT_FALSE(down(VK_SHIFT));
+  EXPECT_FALSE(down(VK_MENU));
+  EXPECT_FALSE(down(VK_RBUTTON));
+  EXPECT_EQ(GetKeyState(-1), 0);
+  EXPECT_EQ(GetKeyState(0x100), 0);
+}
+
 // A display whose pointer the program can move: the headless screen with every move of the
 // real pointer recorded, installed in its place while it lives.
 class PointerRecordingScreen final : public Screen {
