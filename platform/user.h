@@ -10,7 +10,14 @@
 #include "platform/types.h"
 
 // ---- Classes and windows --------------------------------------------------------------------
+// Refused (0) when a class of that name is registered already.
 ATOM RegisterClass(const WNDCLASS* wc);
+// Copies what class `class_name` (a name, or an atom from RegisterClass in MAKEINTRESOURCE) was
+// registered with into `wc`; its lpszClassName is `class_name` itself, lpszMenuName is null.
+// FALSE, `wc` untouched, when no such class is registered or `wc` is null. Class names are one
+// name space here, the module's and the system's alike, so `instance` does not narrow the
+// search.
+BOOL GetClassInfo(HINSTANCE instance, LPCSTR class_name, WNDCLASS* wc);
 // Sends WM_NCCREATE and WM_CREATE (and, for a visible window, shows and activates it) before
 // returning. x/y are screen coordinates for top-level windows, parent-client ones for children.
 HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, INT x, INT y,

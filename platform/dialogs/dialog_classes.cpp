@@ -12,14 +12,17 @@ namespace dialog_manager {
 
 namespace {
 
+// Registers the class unless it is there already: asking first keeps the dialog manager's
+// RegisterClass calls to the first need after a reset of the window system.
 void Register(LPCSTR name, WNDPROC proc, WORD cursor, UINT style = 0) {
   WNDCLASS wc{};
+  if (GetClassInfo(0, name, &wc)) return;
   wc.style = style;
   wc.lpfnWndProc = proc;
   wc.hCursor = LoadCursor(0, MAKEINTRESOURCE(cursor));
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   wc.lpszClassName = name;
-  RegisterClass(&wc);  // refused when the class is there already, which is as good
+  RegisterClass(&wc);
 }
 
 }  // namespace

@@ -174,6 +174,14 @@ ATOM RegisterClass(const WNDCLASS* wc) {
   return atom;
 }
 
+BOOL GetClassInfo(HINSTANCE, LPCSTR class_name, WNDCLASS* wc) {
+  const WindowClass* found = FindClass(class_name);
+  if (!found || wc == nullptr) return FALSE;
+  *wc = found->wc;
+  wc->lpszClassName = class_name;
+  return TRUE;
+}
+
 HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, INT x, INT y,
                     INT width, INT height, HWND parent, HMENU menu_or_id, HINSTANCE instance,
                     void* create_params) {

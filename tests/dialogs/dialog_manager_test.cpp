@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/diagnostics.h"
 #include "platform/gdi.h"
 #include "platform/gdi/painter.h"
 #include "platform/kernel.h"
@@ -378,6 +379,21 @@ TEST_F(dialogs_manager, DefaultFrameCheckMarkAndGreyedControls) {
       })
       .press(VK_ESCAPE);
   Run();
+}
+
+TEST_F(dialogs_manager, LaterDialogsLeaveAnInjectedClassFaultToTheModule) {
+  user().press(VK_ESCAPE);
+  ASSERT_EQ(Run(), IDCANCEL);
+  InjectFault(Fault::RegisterClass);
+  user().press(VK_ESCAPE);
+  EXPECT_EQ(Run(), IDCANCEL);
+  user().press(VK_RETURN);
+  EXPECT_EQ(MessageBox(0, "Text", "Caption", MB_OK | MB_ICONHAND), IDOK);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "ModuleWindow";
+  EXPECT_EQ(RegisterClass(&wc), 0) << "the fault meant for this call is still there";
+  EXPECT_NE(RegisterClass(&wc), 0);
 }
 
 TEST_F(dialogs_manager, ScreenSaverParametersGoToWinIni) {

@@ -1,5 +1,5 @@
 // The task's queue: what comes out in which order, timers on the virtual clock, registered
-// messages, WM_QUIT, and a loop that could only wait for ever.
+// messages and window classes, WM_QUIT, and a loop that could only wait for ever.
 #include <gtest/gtest.h>
 
 #include "platform/diagnostics.h"
@@ -118,6 +118,34 @@ TEST_F(user_queue, RegisteredMessagesShareNumbersByNameIgnoringCase) {
   EXPECT_GE(help, 0xC000);
   EXPECT_EQ(RegisterWindowMessage("ZENTOR help"), help);
   EXPECT_NE(RegisterWindowMessage("Other"), help);
+}
+
+TEST_F(user_queue, ClassInfoIsFoundByNameOrAtomUntilTheWindowSystemIsReset) {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.cbWndExtra = 6;
+  wc.hCursor = LoadCursor(0, MAKEINTRESOURCE(IDC_IBEAM_ID));
+  wc.lpszClassName = "Probe";
+  const ATOM atom = RegisterClass(&wc);
+  ASSERT_NE(atom, 0);
+  EXPECT_EQ(RegisterClass(&wc), 0) << "a name is registered once";
+  for (LPCSTR name : {static_cast<LPCSTR>("PROBE"), MAKEINTRESOURCE(atom)}) {
+    WNDCLASS found{};
+    ASSERT_TRUE(GetClassInfo(0, name, &found));
+    EXPECT_EQ(found.style, CS_DBLCLKS);
+    EXPECT_EQ(found.lpfnWndProc, &DefWindowProc);
+    EXPECT_EQ(found.cbWndExtra, 6);
+    EXPECT_EQ(found.hCursor, wc.hCursor);
+    EXPECT_EQ(found.lpszClassName, name);
+  }
+  WNDCLASS untouched{};
+  untouched.cbWndExtra = 99;
+  EXPECT_FALSE(GetClassInfo(0, "Absent", &untouched));
+  EXPECT_EQ(untouched.cbWndExtra, 99);
+  EXPECT_FALSE(GetClassInfo(0, "Probe", nullptr));
+  ResetWindowSystem();
+  EXPECT_FALSE(GetClassInfo(0, "Probe", &untouched));
 }
 
 TEST_F(user_queue, SendMessageRunsAtOnceNested) {
