@@ -48,6 +48,9 @@ void ClientToScreen(HWND window, POINT* point);
 void ScreenToClient(HWND window, POINT* point);
 
 // ---- Messages -------------------------------------------------------------------------------
+// As the window of PostMessage or SendMessage: every top-level window (hidden and disabled
+// ones too, no children). A broadcast PostMessage returns TRUE, a broadcast SendMessage 0.
+inline constexpr HWND HWND_BROADCAST = 0xFFFF;
 BOOL PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Waits (on the screen's clock) until a message is there. FALSE for WM_QUIT.
@@ -151,6 +154,12 @@ HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags);  // returns the item's previous state
 
 // ---- System parameters and help -------------------------------------------------------------
+// The screen-saver settings (SPI_GETSCREENSAVEACTIVE, SPI_SETSCREENSAVEACTIVE,
+// SPI_SETSCREENSAVETIMEOUT). A setting is written to WIN.INI with SPIF_UPDATEINIFILE; with
+// SPIF_SENDWININICHANGE a setting that succeeded is announced to every top-level window with
+// WM_WININICHANGE sent (both parameters 0: the long parameter cannot carry the section's name
+// here, and 0 tells a receiver to read whatever it uses again). FALSE for an unknown action, a
+// null `data` to a query, or a WIN.INI that cannot be written (then nothing is announced).
 BOOL SystemParametersInfo(UINT action, UINT param, void* data, UINT win_ini);
 BOOL WinHelp(HWND window, LPCSTR help_file, UINT command, DWORD data);
 

@@ -1,7 +1,8 @@
 // SystemParametersInfo for the screen-saver settings: whether screen saving is on and the
 // timeout in seconds. The platform keeps them as "ScreenSaveActive" (1 or 0) and
 // "ScreenSaveTimeOut" in section "Windows" of WIN.INI, written when SPIF_UPDATEINIFILE is given;
-// without it a change holds for this run only.
+// without it a change holds for this run only. SPIF_SENDWININICHANGE tells every top-level
+// window of a change.
 #include <optional>
 
 #include "platform/kernel.h"
@@ -16,10 +17,13 @@ constexpr char kTimeoutKey[] = "ScreenSaveTimeOut";
 std::optional<bool> active_for_this_run;
 
 BOOL Store(LPCSTR key, UINT value, UINT win_ini) {
-  if (!(win_ini & SPIF_UPDATEINIFILE)) return TRUE;
-  char text[8];
-  wsprintf(text, "%u", static_cast<unsigned>(value));
-  return WriteProfileString(kSection, key, text);
+  if (win_ini & SPIF_UPDATEINIFILE) {
+    char text[8];
+    wsprintf(text, "%u", static_cast<unsigned>(value));
+    if (!WriteProfileString(kSection, key, text)) return FALSE;
+  }
+  if (win_ini & SPIF_SENDWININICHANGE) SendMessage(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
+  return TRUE;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/diagnostics.h"
 #include "platform/user.h"
@@ -162,12 +163,24 @@ void Starve() {
 bool WaitForMessage(std::optional<std::uint64_t> limit_ms) { return WaitFor(0, 0, 0, limit_ms); }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (window == HWND_BROADCAST) {
+    for (HWND top : state().top_level) {
+      state().posted.push_back(Stamp(top, message, wparam, lparam));
+    }
+    return TRUE;
+  }
   if (window != 0 && !find(window)) return FALSE;
   state().posted.push_back(Stamp(window, message, wparam, lparam));
   return TRUE;
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (window == HWND_BROADCAST) {
+    // A receiver may create or destroy windows: the ones there now get it, those still there.
+    const std::vector<HWND> receivers = state().top_level;
+    for (HWND top : receivers) SendMessage(top, message, wparam, lparam);
+    return 0;
+  }
   Window* w = find(window);
   if (!w || !w->proc) return 0;
   return CallWindowProc(w->proc, window, message, wparam, lparam);

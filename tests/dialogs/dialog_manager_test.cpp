@@ -3,7 +3,9 @@
 // notifications, dialog units, message boxes inside dialogs, and the system parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -410,6 +412,49 @@ TEST_F(dialogs_manager, ScreenSaverParametersGoToWinIni) {
   EXPECT_TRUE(active);
   EXPECT_TRUE(SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, 0, nullptr, SPIF_UPDATEINIFILE));
   EXPECT_EQ(Profile("win.ini", "Windows", "ScreenSaveActive"), "0");
+}
+
+TEST_F(dialogs_manager, SettingWithTheNotifyFlagTellsEveryTopLevelWindow) {
+  static std::vector<HWND> told;
+  told.clear();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+    if (message == WM_WININICHANGE) told.push_back(window);
+    return DefWindowProc(window, message, wparam, lparam);
+  };
+  wc.lpszClassName = "Listener";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  const HWND shown = CreateWindow("Listener", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, 0, 0, 0,
+                                  nullptr);
+  const HWND hidden = CreateWindow("Listener", "", WS_POPUP, 0, 0, 20, 20, 0, 0, 0, nullptr);
+  CreateWindow("Listener", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, shown, 1, 0, nullptr);
+
+  struct Case {
+    const char* what;
+    UINT action;
+    UINT flags;
+    std::size_t told;
+  };
+  const Case cases[] = {
+      {"no flag", SPI_SETSCREENSAVETIMEOUT, SPIF_UPDATEINIFILE, 0},
+      {"timeout", SPI_SETSCREENSAVETIMEOUT, SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE, 2},
+      {"active, this run only", SPI_SETSCREENSAVEACTIVE, SPIF_SENDWININICHANGE, 2},
+  };
+  for (const Case& c : cases) {
+    told.clear();
+    EXPECT_TRUE(SystemParametersInfo(c.action, 60, nullptr, c.flags)) << c.what;
+    EXPECT_EQ(told.size(), c.told) << c.what;
+  }
+  std::sort(told.begin(), told.end());
+  EXPECT_EQ(told, (std::vector<HWND>{std::min(shown, hidden), std::max(shown, hidden)}));
+
+  // A WIN.INI that cannot be written: the setting fails and nothing is announced.
+  std::filesystem::remove(PathOf("win.ini"));
+  std::filesystem::create_directory(PathOf("win.ini"));
+  told.clear();
+  EXPECT_FALSE(SystemParametersInfo(SPI_SETSCREENSAVETIMEOUT, 60, nullptr,
+                                    SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE));
+  EXPECT_TRUE(told.empty());
 }
 
 }  // namespace

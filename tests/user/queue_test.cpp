@@ -148,6 +148,25 @@ TEST_F(user_queue, ClassInfoIsFoundByNameOrAtomUntilTheWindowSystemIsReset) {
   EXPECT_FALSE(GetClassInfo(0, "Probe", &untouched));
 }
 
+TEST_F(user_queue, BroadcastReachesEveryTopLevelWindowButNoChild) {
+  HWND hidden = CreateWindowEx(0, "logged", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  HWND owned = CreateLoggedPopup(RECT{0, 0, 10, 10}, 0, window);
+  HWND child = CreateWindowEx(0, "logged", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window, 1, 0,
+                              nullptr);
+  EnableWindow(owned, FALSE);
+  session.run_for(0);
+  Log().clear();
+  EXPECT_EQ(SendMessage(HWND_BROADCAST, WM_WININICHANGE, 0, 0), 0);
+  EXPECT_TRUE(PostMessage(HWND_BROADCAST, WM_USER + 5, 7, 9));
+  for (HWND top : {window, hidden, owned}) {
+    EXPECT_EQ(Log().count(top, WM_WININICHANGE), 1u) << "sent at once";
+  }
+  session.run_for(0);
+  for (HWND top : {window, hidden, owned}) EXPECT_EQ(Log().count(top, WM_USER + 5), 1u);
+  EXPECT_EQ(Log().count(child, WM_WININICHANGE), 0u);
+  EXPECT_EQ(Log().count(child, WM_USER + 5), 0u);
+}
+
 TEST_F(user_queue, SendMessageRunsAtOnceNested) {
   HWND second = CreateLoggedPopup(RECT{0, 0, 10, 10});
   Log().clear();
