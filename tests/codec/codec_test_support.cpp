@@ -20,7 +20,7 @@ using namespace picture_format;
 std::FILE* StreamWith(const Bytes& bytes) {
   std::FILE* stream = std::tmpfile();
   if (stream == nullptr) throw std::runtime_error("tmpfile failed");
-  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream);
   std::rewind(stream);
   return stream;
 }
