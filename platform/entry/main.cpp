@@ -33,10 +33,13 @@ void PrintUsage() {
       "  anything else sets it up without an owner\n"
       "\n"
       "Environment:\n"
-      "  KOVASHOW_SCREEN=WIDTHxHEIGHT  run on a headless screen of that size\n"
-      "  KOVASHOW_SNAPSHOTS=DIR        headless: write DIR/tick-0001.png, ... after each slide\n"
-      "  KOVASHOW_TICKS=N              headless: end with a key press after N slides\n"
-      "  KOVASHOW_WINDOWED=WIDTHxHEIGHT  on the desktop: run in a window of that size");
+      "  KOVASHOW_SCREEN=WIDTHxHEIGHT    run on a headless screen of that size\n"
+      "  KOVASHOW_SNAPSHOTS=DIR          headless: write DIR/tick-0001.png, ... after each slide\n"
+      "  KOVASHOW_TICKS=N                headless: end with a key press after N slides\n"
+      "  KOVASHOW_WINDOWED=WIDTHxHEIGHT  on the desktop: run in a window of that size\n"
+      "  XSCREENSAVER_WINDOW=ID          on an X display: draw into the window of that id (decimal\n"
+      "                                  or 0x-hexadecimal) set by a screen-saver host; wins\n"
+      "                                  over KOVASHOW_WINDOWED");
 }
 
 const char* Lookup(const char* name) { return std::getenv(name); }
