@@ -7,29 +7,13 @@
 #include "settings/configure_dialog.h"
 #include "settings/saver_strings.h"
 #include "shell/help_hook.h"
+#include "shell/saver_mode.h"
 #include "shell/shared_values.h"
 #include "slideshow/saver_window_proc.h"
 
 namespace {
 
 constexpr WORD kPenFlags = 1;
-
-enum class Mode { Saver, SetUpOwned, SetUpUnowned };
-
-constexpr LPCSTR kSaverSwitches[] = {"/s", "-s", "s"};
-constexpr LPCSTR kSetUpSwitches[] = {"/c", "-c", "c"};
-
-// The whole line is compared, case ignored: no prefixes, no further arguments.
-Mode ModeOf(LPCSTR command_line) {
-  const LPCSTR line = command_line ? command_line : "";
-  for (LPCSTR saver : kSaverSwitches) {
-    if (lstrcmpi(line, saver) == 0) return Mode::Saver;
-  }
-  for (LPCSTR set_up : kSetUpSwitches) {
-    if (lstrcmpi(line, set_up) == 0) return Mode::SetUpOwned;
-  }
-  return Mode::SetUpUnowned;
-}
 
 // The pen extension's registration entry, or null when there is no extension.
 REGISTERPENAPPPROC FindPenRegistration() {
@@ -104,14 +88,14 @@ INT WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, INT /*sh
   InstallHelpHook();
 
   INT exit_code = 0;
-  switch (ModeOf(command_line)) {
-    case Mode::Saver:
+  switch (SaverModeOf(command_line)) {
+    case SaverMode::Saver:
       exit_code = RunSaver(previous);
       break;
-    case Mode::SetUpOwned:
+    case SaverMode::SetUpOwned:
       exit_code = RunConfigureDialog(SaverInstance, TRUE);
       break;
-    case Mode::SetUpUnowned:
+    case SaverMode::SetUpUnowned:
       exit_code = RunConfigureDialog(SaverInstance, FALSE);
       break;
   }

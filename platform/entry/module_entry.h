@@ -1,5 +1,6 @@
-// The module's main routine, defined by the module (shell/) and called by the program entry
-// (platform/entry/) once the screen is installed and the module's resources are registered.
+// What the module (shell/) defines for the program entry (platform/entry/): whether a command
+// line runs it full screen, asked before any screen is opened, and the main routine, called once
+// the screen is installed and the module's resources are registered.
 #pragma once
 
 #include "platform/types.h"
@@ -9,3 +10,8 @@
 // after the program's name, arguments joined by single blanks; `show` the show command
 // (SW_SHOWNORMAL). The result is the program's exit code.
 INT WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, INT show);
+
+// TRUE when `command_line` (as WinMain will get it; null counts as empty) runs the saver itself,
+// which takes the whole screen; FALSE when it runs the set-up dialogs, which want an ordinary
+// window on the desktop. Needs nothing installed or registered.
+BOOL ModuleRunsFullScreen(LPCSTR command_line);

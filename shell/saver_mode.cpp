@@ -1,0 +1,26 @@
+#include "shell/saver_mode.h"
+
+#include "platform/entry/module_entry.h"
+#include "platform/kernel.h"
+
+namespace {
+
+constexpr LPCSTR kSaverSwitches[] = {"/s", "-s", "s"};
+constexpr LPCSTR kSetUpSwitches[] = {"/c", "-c", "c"};
+
+}  // namespace
+
+SaverMode SaverModeOf(LPCSTR command_line) {
+  const LPCSTR line = command_line ? command_line : "";
+  for (LPCSTR saver : kSaverSwitches) {
+    if (lstrcmpi(line, saver) == 0) return SaverMode::Saver;
+  }
+  for (LPCSTR set_up : kSetUpSwitches) {
+    if (lstrcmpi(line, set_up) == 0) return SaverMode::SetUpOwned;
+  }
+  return SaverMode::SetUpUnowned;
+}
+
+BOOL ModuleRunsFullScreen(LPCSTR command_line) {
+  return SaverModeOf(command_line) == SaverMode::Saver ? TRUE : FALSE;
+}
