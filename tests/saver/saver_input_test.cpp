@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 
 #include <string>
 #include <vector>
@@ -239,6 +240,30 @@ TEST_F(saver_input, ACancelledPasswordKeepsTheSaverWatching) {
   world_.session().run_until_time(now + 2'000);
   EXPECT_TRUE(IsWindow(saver_));
   EXPECT_EQ(prompts, 2);
+}
+
+// A movement that the password check refuses makes the next movement the new reference, so
+// that the saver does not ask again at once for the distance already travelled.
+TEST_F(saver_input, AfterARefusedMovementTheCursorIsMeasuredFromWhereItWentTo) {
+  Start(1);
+  world_.session().run_for(100);  // the reference: where the cursor was seen over the window
+  const int windows = LiveObjects(ObjectKind::Window);
+  int prompts = 0;
+  bool prompt_open = false;
+  world_.on_dispatch([&](const MSG&) {
+    const bool open = LiveObjects(ObjectKind::Window) > windows;
+    if (open && !prompt_open) ++prompts;
+    prompt_open = open;
+    // A second prompt is the fault looked for; it would ask again and again, so stop there.
+    if (open && prompts > 1) throw std::runtime_error("the saver asked a second time");
+  });
+  world_.session().move_to({40, 40}, 10);
+  world_.session().key_press(VK_ESCAPE, 0x1B, false, 500);
+  world_.session().move_to({42, 41}, 1'000);
+  EXPECT_NO_THROW(world_.session().run_for(2'000));
+  EXPECT_TRUE(IsWindow(saver_));
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(CursorTracked, 1);
 }
 
 }  // namespace
