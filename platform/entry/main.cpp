@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
     headless = made.get();
     screen = std::move(made);
   } else {
-    screen = CreateDesktopScreen(error);
+    const DesktopUse use =
+        ModuleRunsFullScreen(command_line.c_str()) ? DesktopUse::Saver : DesktopUse::Dialogs;
+    screen = CreateDesktopScreen(use, error);
     if (!screen) {
       std::fprintf(stderr, "kovashow: %s\n", error.c_str());
       return 1;

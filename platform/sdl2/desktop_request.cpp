@@ -46,7 +46,7 @@ DesktopEnvironment DesktopEnvironment::FromProcess() {
 }
 
 std::optional<DesktopRequest> ReadDesktopRequest(const DesktopEnvironment& environment,
-                                                 std::string& error) {
+                                                 DesktopUse use, std::string& error) {
   if (environment.display.empty() && environment.wayland_display.empty()) {
     error = "no display (DISPLAY and WAYLAND_DISPLAY are unset); run it on a desktop, or set "
             "KOVASHOW_SCREEN=WIDTHxHEIGHT for the headless screen";
@@ -54,6 +54,7 @@ std::optional<DesktopRequest> ReadDesktopRequest(const DesktopEnvironment& envir
   }
   DesktopRequest request;
   request.video_driver = environment.display.empty() ? "wayland" : "x11";
+  request.title = use == DesktopUse::Saver ? kSaverTitle : kDialogsTitle;
   if (!environment.xscreensaver_window.empty()) {
     std::optional<std::uintptr_t> id = WindowId(environment.xscreensaver_window);
     if (!id) {
@@ -85,6 +86,10 @@ std::optional<DesktopRequest> ReadDesktopRequest(const DesktopEnvironment& envir
     request.mode = DesktopRequest::Mode::Windowed;
     request.width = *width;
     request.height = *height;
+  } else if (use == DesktopUse::Dialogs) {
+    request.mode = DesktopRequest::Mode::Windowed;
+    request.width = kDialogsWindowWidth;
+    request.height = kDialogsWindowHeight;
   }
   return request;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/screen/desktop_screen.h"
+
 // The environment variables that decide the screen. An unset variable is empty.
 struct DesktopEnvironment {
   std::string display;              // DISPLAY
@@ -26,6 +28,8 @@ struct DesktopRequest {
   int width = 0;   // Windowed only
   int height = 0;  // Windowed only
   std::uintptr_t foreign_window = 0;
+  // The title of a window of our own (FullScreen, Windowed): what the window is for.
+  std::string title;
   // SDL's video driver for the display that is there: "x11" when DISPLAY names one (also
   // under a Wayland desktop, whose X server runs the saver as it runs X programs), else
   // "wayland". SDL_VIDEODRIVER, when set, overrides it.
@@ -35,10 +39,20 @@ struct DesktopRequest {
 // The largest window side accepted: the platform's coordinates are signed 16-bit.
 inline constexpr int kMaxScreenSide = 32767;
 
-// The request the environment makes: XSCREENSAVER_WINDOW wins over KOVASHOW_WINDOWED, which
-// wins over full screen. Empty, with a one-line reason in `error`, when there is no display at
+// The set-up window: the original platform's smallest desktop, which every dialog of the module
+// fits as its template places it (the set-up dialog ends at about (395, 297) with its frame, the
+// change-password dialog opens over it, message boxes are centred).
+inline constexpr int kDialogsWindowWidth = 640;
+inline constexpr int kDialogsWindowHeight = 480;
+inline constexpr char kSaverTitle[] = "kovashow";
+inline constexpr char kDialogsTitle[] = "kovashow set-up";
+
+// The request the environment makes for `use`: XSCREENSAVER_WINDOW wins over KOVASHOW_WINDOWED,
+// which wins over the use's own screen (full screen for the saver, a window of
+// kDialogsWindowWidth x kDialogsWindowHeight for the dialogs); the title is kSaverTitle or
+// kDialogsTitle. Empty, with a one-line reason in `error`, when there is no display at
 // all (neither DISPLAY nor WAYLAND_DISPLAY) or a variable does not parse: KOVASHOW_WINDOWED must
 // be two decimal numbers 1..32767 joined by 'x'; XSCREENSAVER_WINDOW a non-zero window id in
 // decimal or 0x-hexadecimal, and it needs an X display (DISPLAY).
 std::optional<DesktopRequest> ReadDesktopRequest(const DesktopEnvironment& environment,
-                                                 std::string& error);
+                                                 DesktopUse use, std::string& error);

@@ -3,9 +3,9 @@
 #include "platform/sdl2/desktop_request.h"
 #include "platform/sdl2/sdl_screen.h"
 
-std::unique_ptr<Screen> CreateDesktopScreen(std::string& error) {
+std::unique_ptr<Screen> CreateDesktopScreen(DesktopUse use, std::string& error) {
   const DesktopEnvironment environment = DesktopEnvironment::FromProcess();
-  std::optional<DesktopRequest> request = ReadDesktopRequest(environment, error);
+  std::optional<DesktopRequest> request = ReadDesktopRequest(environment, use, error);
   if (!request) return nullptr;
   std::string reason;
   std::unique_ptr<SdlScreen> screen = SdlScreen::Open(*request, reason);

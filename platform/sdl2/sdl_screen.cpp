@@ -52,10 +52,10 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::s
   bool opened = false;
   switch (request.mode) {
     case DesktopRequest::Mode::FullScreen:
-      opened = screen->open_full_screen(error);
+      opened = screen->open_full_screen(request.title, error);
       break;
     case DesktopRequest::Mode::Windowed:
-      opened = screen->open_windowed(request.width, request.height, error);
+      opened = screen->open_windowed(request.width, request.height, request.title, error);
       break;
     case DesktopRequest::Mode::Foreign:
       opened = screen->open_foreign(request.foreign_window, error);
@@ -66,7 +66,7 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::s
   return screen;
 }
 
-bool SdlScreen::open_full_screen(std::string& error) {
+bool SdlScreen::open_full_screen(const std::string& title, std::string& error) {
   const int displays = SDL_GetNumVideoDisplays();
   if (displays < 1) {
     error = SdlFailure("no display found");
@@ -75,7 +75,9 @@ bool SdlScreen::open_full_screen(std::string& error) {
   // The other displays first, so that the frame's window is the last one opened, on top.
   for (int display = 1; display < displays; ++display) {
     SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(display, &bounds) == 0 && !open_cover(bounds, error)) return false;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && !open_cover(bounds, title, error)) {
+      return false;
+    }
   }
   SDL_Rect primary;
   if (SDL_GetDisplayBounds(0, &primary) != 0) {
@@ -84,7 +86,7 @@ bool SdlScreen::open_full_screen(std::string& error) {
   }
   primary.w = std::min(primary.w, kMaxScreenSide);
   primary.h = std::min(primary.h, kMaxScreenSide);
-  window_.reset(SDL_CreateWindow("kovashow", primary.x, primary.y, primary.w, primary.h,
+  window_.reset(SDL_CreateWindow(title.c_str(), primary.x, primary.y, primary.w, primary.h,
                                  kFullScreenFlags));
   if (!window_) {
     error = SdlFailure("cannot open a full-screen window");
@@ -99,10 +101,11 @@ bool SdlScreen::open_full_screen(std::string& error) {
   return true;
 }
 
-bool SdlScreen::open_cover(const SDL_Rect& bounds, std::string& error) {
+bool SdlScreen::open_cover(const SDL_Rect& bounds, const std::string& title,
+                           std::string& error) {
   Cover cover;
   cover.window.reset(
-      SDL_CreateWindow("kovashow", bounds.x, bounds.y, bounds.w, bounds.h, kFullScreenFlags));
+      SDL_CreateWindow(title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, kFullScreenFlags));
   if (cover.window) cover.renderer = MakeRenderer(cover.window.get());
   if (!cover.renderer) {
     error = SdlFailure("cannot cover a second display");
@@ -113,8 +116,9 @@ bool SdlScreen::open_cover(const SDL_Rect& bounds, std::string& error) {
   return true;
 }
 
-bool SdlScreen::open_windowed(int width, int height, std::string& error) {
-  window_.reset(SDL_CreateWindow("kovashow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+bool SdlScreen::open_windowed(int width, int height, const std::string& title,
+                              std::string& error) {
+  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  width, height, 0));
   if (!window_) {
     error = SdlFailure("cannot open a window");

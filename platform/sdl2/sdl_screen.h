@@ -5,8 +5,10 @@
 // for the window to be drawn afresh. In full-screen mode the frame covers the primary display
 // (SDL's display 0), every other display gets a black window of its own, and the keyboard and
 // the pointer are grabbed by the frame's window while it has the focus, which it takes on
-// opening. A windowed screen and one inside a foreign window grab nothing: the first is for
-// trying the saver out, and in the second the host program holds the input.
+// opening. A windowed screen and one inside a foreign window grab nothing: the first holds the
+// set-up dialogs or lets a person try the saver out, and takes the keyboard focus on opening so
+// that typing goes to it at once; in the second the host program holds the input. Closing our
+// window from the desktop (its close button) is reported as CloseRequest.
 //
 // set_cursor_position() moves the real pointer (the window system calls it for SetCursorPos
 // only); a warp makes a motion event of its own, so a position the pointer is already at leaves
@@ -51,11 +53,11 @@ class SdlScreen final : public Screen {
   };
 
   SdlScreen() = default;
-  bool open_full_screen(std::string& error);
-  bool open_windowed(int width, int height, std::string& error);
+  bool open_full_screen(const std::string& title, std::string& error);
+  bool open_windowed(int width, int height, const std::string& title, std::string& error);
   bool open_foreign(std::uintptr_t window_id, std::string& error);
   bool prepare_frame(std::string& error);
-  bool open_cover(const SDL_Rect& bounds, std::string& error);
+  bool open_cover(const SDL_Rect& bounds, const std::string& title, std::string& error);
   void take_focus();
 
   void show_frame();  // draws the whole texture to the window

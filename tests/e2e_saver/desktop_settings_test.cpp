@@ -10,6 +10,11 @@ namespace {
 
 using Mode = DesktopRequest::Mode;
 
+// The environment's variables mean the same whatever the module shows.
+constexpr DesktopUse kUses[] = {DesktopUse::Saver, DesktopUse::Dialogs};
+
+const char* NameOf(DesktopUse use) { return use == DesktopUse::Saver ? "saver" : "dialogs"; }
+
 DesktopEnvironment X11(std::string windowed, std::string xscreensaver_window = "") {
   return DesktopEnvironment{":0", "", std::move(windowed), std::move(xscreensaver_window)};
 }
@@ -20,23 +25,28 @@ TEST(DesktopRequestTest, ReadsTheWindowSize) {
     int width;
     int height;
   };
-  for (const Case& c : {Case{"800x600", 800, 600}, Case{"1x1", 1, 1}, Case{"32767x200", 32767, 200}}) {
-    std::string error;
-    std::optional<DesktopRequest> request = ReadDesktopRequest(X11(c.windowed), error);
-    ASSERT_TRUE(request) << c.windowed << ": " << error;
-    EXPECT_EQ(request->mode, Mode::Windowed) << c.windowed;
-    EXPECT_EQ(request->width, c.width) << c.windowed;
-    EXPECT_EQ(request->height, c.height) << c.windowed;
+  for (DesktopUse use : kUses) {
+    for (const Case& c :
+         {Case{"800x600", 800, 600}, Case{"1x1", 1, 1}, Case{"32767x200", 32767, 200}}) {
+      std::string error;
+      std::optional<DesktopRequest> request = ReadDesktopRequest(X11(c.windowed), use, error);
+      ASSERT_TRUE(request) << NameOf(use) << " " << c.windowed << ": " << error;
+      EXPECT_EQ(request->mode, Mode::Windowed) << NameOf(use) << " " << c.windowed;
+      EXPECT_EQ(request->width, c.width) << NameOf(use) << " " << c.windowed;
+      EXPECT_EQ(request->height, c.height) << NameOf(use) << " " << c.windowed;
+    }
   }
 }
 
 TEST(DesktopRequestTest, RefusesWindowSizesThatAreNotTwoSides) {
-  for (const char* windowed : {"800", "800x", "x600", "0x600", "800x0", "-800x600", "800x600x2",
-                               " 800x600", "800X600", "32768x600", "800x99999999999", "axb"}) {
-    std::string error;
-    EXPECT_FALSE(ReadDesktopRequest(X11(windowed), error)) << windowed;
-    EXPECT_EQ(error, std::string("KOVASHOW_WINDOWED=\"") + windowed +
-                         "\" is not WIDTHxHEIGHT (two numbers from 1 to 32767, such as 800x600)");
+  for (DesktopUse use : kUses) {
+    for (const char* windowed : {"800", "800x", "x600", "0x600", "800x0", "-800x600", "800x600x2",
+                                 " 800x600", "800X600", "32768x600", "800x99999999999", "axb"}) {
+      std::string error;
+      EXPECT_FALSE(ReadDesktopRequest(X11(windowed), use, error)) << NameOf(use) << " " << windowed;
+      EXPECT_EQ(error, std::string("KOVASHOW_WINDOWED=\"") + windowed +
+                           "\" is not WIDTHxHEIGHT (two numbers from 1 to 32767, such as 800x600)");
+    }
   }
 }
 
@@ -45,36 +55,67 @@ TEST(DesktopRequestTest, ReadsTheHostWindowInHexOrDecimalAndPrefersIt) {
     const char* id;
     std::uintptr_t window;
   };
-  for (const Case& c : {Case{"0x2a00007", 0x2a00007}, Case{"0X1F", 0x1f}, Case{"44040199", 44040199}}) {
-    std::string error;
-    std::optional<DesktopRequest> request = ReadDesktopRequest(X11("800x600", c.id), error);
-    ASSERT_TRUE(request) << c.id << ": " << error;
-    EXPECT_EQ(request->mode, Mode::Foreign) << c.id;
-    EXPECT_EQ(request->foreign_window, c.window) << c.id;
+  for (DesktopUse use : kUses) {
+    for (const Case& c :
+         {Case{"0x2a00007", 0x2a00007}, Case{"0X1F", 0x1f}, Case{"44040199", 44040199}}) {
+      std::string error;
+      std::optional<DesktopRequest> request = ReadDesktopRequest(X11("800x600", c.id), use, error);
+      ASSERT_TRUE(request) << NameOf(use) << " " << c.id << ": " << error;
+      EXPECT_EQ(request->mode, Mode::Foreign) << NameOf(use) << " " << c.id;
+      EXPECT_EQ(request->foreign_window, c.window) << NameOf(use) << " " << c.id;
+    }
+    for (const char* id : {"0", "0x", "0x0", "window", "12ab", "0x12g"}) {
+      std::string error;
+      EXPECT_FALSE(ReadDesktopRequest(X11("", id), use, error)) << NameOf(use) << " " << id;
+      EXPECT_NE(error.find("is not a window id"), std::string::npos) << id << ": " << error;
+    }
   }
-  for (const char* id : {"0", "0x", "0x0", "window", "12ab", "0x12g"}) {
+}
+
+// With nothing asked, the saver takes the whole display and the dialogs get a desktop window
+// of the smallest desktop's size; each window says what it is for.
+TEST(DesktopRequestTest, EachUseHasAScreenOfItsOwnWhenNothingIsAsked) {
+  struct Case {
+    DesktopUse use;
+    Mode mode;
+    int width;
+    int height;
+    const char* title;
+  };
+  for (const Case& c : {Case{DesktopUse::Saver, Mode::FullScreen, 0, 0, "kovashow"},
+                        Case{DesktopUse::Dialogs, Mode::Windowed, 640, 480, "kovashow set-up"}}) {
     std::string error;
-    EXPECT_FALSE(ReadDesktopRequest(X11("", id), error)) << id;
-    EXPECT_NE(error.find("is not a window id"), std::string::npos) << id << ": " << error;
+    std::optional<DesktopRequest> request = ReadDesktopRequest(X11(""), c.use, error);
+    ASSERT_TRUE(request) << NameOf(c.use) << ": " << error;
+    EXPECT_EQ(request->mode, c.mode) << NameOf(c.use);
+    EXPECT_EQ(request->width, c.width) << NameOf(c.use);
+    EXPECT_EQ(request->height, c.height) << NameOf(c.use);
+    EXPECT_EQ(request->title, c.title) << NameOf(c.use);
+    // A size of the person's own choosing keeps the window's title.
+    std::optional<DesktopRequest> sized = ReadDesktopRequest(X11("320x200"), c.use, error);
+    ASSERT_TRUE(sized) << NameOf(c.use) << ": " << error;
+    EXPECT_EQ(sized->title, c.title) << NameOf(c.use);
   }
 }
 
 TEST(DesktopRequestTest, NeedsADisplayAndPicksItsDriver) {
   std::string error;
-  EXPECT_FALSE(ReadDesktopRequest(DesktopEnvironment{}, error));
-  EXPECT_EQ(error,
-            "no display (DISPLAY and WAYLAND_DISPLAY are unset); run it on a desktop, or set "
-            "KOVASHOW_SCREEN=WIDTHxHEIGHT for the headless screen");
+  for (DesktopUse use : kUses) {
+    EXPECT_FALSE(ReadDesktopRequest(DesktopEnvironment{}, use, error)) << NameOf(use);
+    EXPECT_EQ(error,
+              "no display (DISPLAY and WAYLAND_DISPLAY are unset); run it on a desktop, or set "
+              "KOVASHOW_SCREEN=WIDTHxHEIGHT for the headless screen");
+  }
 
-  std::optional<DesktopRequest> both = ReadDesktopRequest({":1", "wayland-0", "", ""}, error);
+  std::optional<DesktopRequest> both = ReadDesktopRequest({":1", "wayland-0", "", ""}, DesktopUse::Saver, error);
   ASSERT_TRUE(both);
   EXPECT_EQ(both->mode, Mode::FullScreen);
   EXPECT_EQ(both->video_driver, "x11");
-  std::optional<DesktopRequest> wayland = ReadDesktopRequest({"", "wayland-0", "", ""}, error);
+  std::optional<DesktopRequest> wayland = ReadDesktopRequest({"", "wayland-0", "", ""}, DesktopUse::Dialogs, error);
   ASSERT_TRUE(wayland);
   EXPECT_EQ(wayland->video_driver, "wayland");
   // An X window id means nothing to a Wayland-only desktop.
-  EXPECT_FALSE(ReadDesktopRequest({"", "wayland-0", "", "0x400001"}, error));
+  EXPECT_FALSE(ReadDesktopRequest({"", "wayland-0", "", "0x400001"}, DesktopUse::Saver, error));
   EXPECT_EQ(error, "XSCREENSAVER_WINDOW names an X window, but DISPLAY is unset");
 }
 

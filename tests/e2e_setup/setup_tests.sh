@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Set-up mode and the password prompt under a real X server: `kovashow /c` shows the set-up
-# dialog, the seconds, the timeout, protection and a password are set through the dialogs as a
-# person would, and confirming writes the files; then `kovashow /s` asks for that password on a
-# key press, refuses a wrong one with the incorrect-password box and ends on the right one.
-# Usage: setup_tests.sh CASE (the functions named case_*).
+# dialog in an ordinary desktop window of its own; the seconds, the timeout, protection and a
+# password are set through the dialogs as a person would, and confirming writes the files; then
+# `kovashow /s`, full screen, asks for that password on a key press, refuses a wrong one with the
+# incorrect-password box and ends on the right one. Escape, or closing the set-up window from
+# the desktop, cancels set-up. Usage: setup_tests.sh CASE (the functions named case_*).
 source "$(dirname "$0")/../e2e_saver/e2e_lib.sh"
 
-[ -x "${E2E_KOVASHOW:-}" ] || fail "E2E_KOVASHOW does not name the program (ctest sets it)"
+for tool in E2E_KOVASHOW E2E_CLOSE_WINDOW E2E_X_PROBE; do
+  [ -x "${!tool:-}" ] || fail "$tool does not name its program (ctest sets it)"
+done
 
-# Where the dialogs stand on an 800 x 600 screen, as the templates place them with the dialog
-# font: a point of the set-up dialog's client area, the change-password dialog's caption (it
-# opens over the set-up dialog), and the centred password prompt's client area and caption.
+# Where the dialogs stand, as the templates place them with the dialog font: in the set-up
+# window, a point of the set-up dialog's client area and the change-password dialog's caption
+# (it opens over the set-up dialog); on the saver's 800 x 600 screen, the centred password
+# prompt's client area and caption.
 readonly SETUP_CLIENT="100 110"
 readonly CHANGE_CAPTION="120 113"
 readonly PROMPT_CLIENT="400 300"
@@ -25,6 +29,11 @@ pixel_is() {
   local shot
   shot=$(screenshot probe)
   [ "$(pixel "$shot" "$1" "$2")" = "$3" ]
+}
+
+# in_setup X Y RRGGBB: the set-up window has that colour at (X, Y) of its own.
+in_setup() {
+  pixel_is $(($1 + setup_x)) $(($2 + setup_y)) "$3"
 }
 
 # shot NAME: a screenshot kept as $E2E_SHOTS/NAME.png when E2E_SHOTS is set.
@@ -80,23 +89,42 @@ expect_ini() {
   [ "$got" = "$4" ] || fail "$1 [$2] $3 is '$got', expected '$4'"
 }
 
-set_up() {
+# open_set_up: `kovashow /c` and its window, which must be an ordinary 640 x 480 one that has
+# the keyboard focus and holds neither the keyboard nor the pointer. Its id goes to
+# $setup_window, its place on the screen to $setup_x and $setup_y.
+open_set_up() {
   start_kovashow /c
-  wait_for "the set-up dialog" 20 pixel_is $SETUP_CLIENT FFFFFF
+  wait_for "the set-up window" 20 xdotool search --onlyvisible --name '^kovashow set-up$' >/dev/null
+  setup_window=$(xdotool search --onlyvisible --name '^kovashow set-up$' | head -n1)
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$setup_window")"
+  [ "${WIDTH}x$HEIGHT" = 640x480 ] || fail "the set-up window is ${WIDTH}x$HEIGHT, not 640x480"
+  setup_x=$X
+  setup_y=$Y
+  wait_for "the set-up dialog" 20 in_setup $SETUP_CLIENT FFFFFF
+  [ "$(xdotool getwindowfocus)" = "$setup_window" ] || fail "the set-up window has no focus"
+  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard free pointer free " ] ||
+    fail "the set-up window holds the input"
+  xdotool mousemove $((setup_x + 100)) $((setup_y + 110))
+  [ "$("$E2E_X_PROBE" cursor)" = "cursor visible" ] || fail "no pointer over the set-up dialog"
+}
+
+set_up() {
+  open_set_up
   shot setup_dialog
   xdotool type --delay 40 3           # the minutes, selected, are replaced
   xdotool key Tab
   xdotool type --delay 40 7           # and the seconds
   xdotool key alt+p                   # Password Protected
   xdotool key alt+s                   # Set Password...
-  wait_for "the change-password dialog" 20 pixel_is $CHANGE_CAPTION 000080
+  wait_for "the change-password dialog" 20 in_setup $CHANGE_CAPTION 000080
   shot change_password
   xdotool type --delay 40 Opal
   xdotool key Tab
   xdotool type --delay 40 oPAL        # the same, letter case aside
   shot change_password_typed
   xdotool key Return
-  wait_for "the change-password dialog to close" 20 pixel_is $CHANGE_CAPTION FFFFFF
+  wait_for "the change-password dialog to close" 20 in_setup $CHANGE_CAPTION FFFFFF
   shot setup_dialog_after_password
   xdotool key Return                  # the focus is on OK again
   finished_with 1
@@ -120,7 +148,9 @@ case_set_up_then_password() {
   [ "$(stat -c %a "$windir/control.ini")" = 600 ] || fail "control.ini is not private to its owner"
 
   start_kovashow /s
-  wait_for "the saver's window" 20 xdotool search --onlyvisible --name kovashow >/dev/null
+  wait_for "the saver's window" 20 xdotool search --onlyvisible --name '^kovashow$' >/dev/null
+  xdotool getwindowgeometry "$(xdotool search --onlyvisible --name '^kovashow$' | head -n1)" |
+    grep -q 'Geometry: 800x600' || fail "the saver does not cover the screen"
   wait_for "the password prompt" 20 prompt_shows
   xdotool type --delay 40 agate
   shot password_prompt
@@ -138,18 +168,24 @@ case_set_up_then_password() {
   finished_with 0
 }
 
-# Cancelling the set-up dialog after changing everything on screen writes no settings file.
-case_set_up_cancel() {
+# cancelled_by COMMAND...: cancelling the set-up dialog with COMMAND after changing everything on
+# screen ends set-up and writes no settings file.
+cancelled_by() {
   start_x 800x600
-  start_kovashow /c
-  wait_for "the set-up dialog" 20 pixel_is $SETUP_CLIENT FFFFFF
+  open_set_up
   xdotool type --delay 40 9
   xdotool key alt+p alt+e
-  xdotool key Escape
+  "$@"
   finished_with 1
   local written
   written=$(find "$windir" -iname '*.ini')
   [ -z "$written" ] || fail "cancelling wrote: $written"
 }
+
+# The window manager's close button, which the tests' X server has none of.
+close_setup_window() { "$E2E_CLOSE_WINDOW" "$setup_window"; }
+
+case_set_up_cancel() { cancelled_by xdotool key Escape; }
+case_set_up_window_closed() { cancelled_by close_setup_window; }
 
 "case_$1"
