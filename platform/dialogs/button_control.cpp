@@ -8,6 +8,7 @@
 #include "platform/dialogs/control_procs.h"
 #include "platform/dialogs/dialog_manager.h"
 #include "platform/dialogs/window_data.h"
+#include "platform/gdi/rectangles.h"
 #include "platform/user.h"
 
 namespace dialog_manager {
@@ -130,7 +131,7 @@ bool Inside(HWND button, LPARAM point) {
   GetClientRect(button, &client);
   const auto x = static_cast<INT>(static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(point))));
   const auto y = static_cast<INT>(static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(point))));
-  return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
+  return RectContains(client, POINT{x, y});
 }
 
 LRESULT DialogCode(HWND button) {

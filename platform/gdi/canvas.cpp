@@ -4,13 +4,6 @@
 
 #include "platform/screen/screen.h"
 
-RECT IntersectRects(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  if (IsEmptyRect(r)) r = RECT{0, 0, 0, 0};
-  return r;
-}
-
 Canvas::Canvas(const DrawTarget& target, const std::optional<RECT>& clip) {
   if (target.surface == nullptr || target.surface->pixels == nullptr) return;
   surface_ = *target.surface;

@@ -9,16 +9,13 @@
 #include <vector>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/rectangles.h"
 #include "platform/types.h"
 
 // A screen pixel (0x00RRGGBB) from a COLORREF (0x00BBGGRR).
 inline constexpr std::uint32_t PixelOf(COLORREF colour) {
   return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
 }
-
-// Intersection of two rectangles; empty (right <= left or bottom <= top) when they do not meet.
-RECT IntersectRects(const RECT& a, const RECT& b);
-inline bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 class Canvas {
  public:

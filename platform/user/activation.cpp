@@ -72,8 +72,8 @@ void BringToTop(HWND handle) {
       Window* o = find(other);
       if (!o || !(o->style & WS_VISIBLE)) continue;
       if (std::find(below_now.begin(), below_now.end(), other) == below_now.end()) continue;
-      RECT overlap = Intersect(mine, WindowScreenRect(*o));
-      if (!IsEmpty(overlap)) InvalidateScreenArea(*w, overlap);
+      RECT overlap = IntersectRects(mine, WindowScreenRect(*o));
+      if (!IsEmptyRect(overlap)) InvalidateScreenArea(*w, overlap);
     }
   }
   // Windows it owns stay above it, in their order: the lowest is raised first.

@@ -60,13 +60,13 @@ FrameInsets FrameOf(DWORD style, DWORD ex_style) {
 
 INT HitTest(const Window& w, POINT p) {
   RECT wr = WindowScreenRect(w);
-  if (!Contains(wr, p)) return HTNOWHERE;
-  if (Contains(ClientScreenRect(w), p)) return HTCLIENT;
+  if (!RectContains(wr, p)) return HTNOWHERE;
+  if (RectContains(ClientScreenRect(w), p)) return HTCLIENT;
   if (HasCaption(w.style)) {
     POINT local{static_cast<INT>(p.x - wr.left), static_cast<INT>(p.y - wr.top)};
     RECT caption = CaptionRect(w);
-    if (Contains(caption, local)) {
-      if ((w.style & WS_SYSMENU) && Contains(SystemMenuBox(caption), local)) return HTSYSMENU;
+    if (RectContains(caption, local)) {
+      if ((w.style & WS_SYSMENU) && RectContains(SystemMenuBox(caption), local)) return HTSYSMENU;
       return HTCAPTION;
     }
   }
@@ -109,7 +109,7 @@ void PaintFrame(HWND handle) {
       int mid = (box.top + box.bottom) / 2;
       RECT handle_bar{static_cast<INT>(box.left + 3), static_cast<INT>(mid - 1),
                       static_cast<INT>(box.right - 4), static_cast<INT>(mid + 2)};
-      painter::FillSolidRect(dc, Offset(handle_bar, 1, 1), painter::kDarkGrey);
+      painter::FillSolidRect(dc, ShiftedRect(handle_bar, 1, 1), painter::kDarkGrey);
       painter::FillSolidRect(dc, handle_bar, painter::kWhite);
       painter::FrameSolidRect(dc, handle_bar, painter::kBlack, 1);
       text_area.left = static_cast<INT>(box.right + 1);

@@ -22,8 +22,8 @@ RECT ScreenBounds() {
 
 void FillDesktop(const RECT& r) {
   Surface& f = screen().frame();
-  RECT clipped = Intersect(r, RECT{0, 0, static_cast<INT>(f.width), static_cast<INT>(f.height)});
-  if (IsEmpty(clipped)) return;
+  RECT clipped = IntersectRects(r, RECT{0, 0, static_cast<INT>(f.width), static_cast<INT>(f.height)});
+  if (IsEmptyRect(clipped)) return;
   for (int y = clipped.top; y < clipped.bottom; ++y) {
     std::uint32_t* row = f.pixels + static_cast<std::ptrdiff_t>(y) * f.stride;
     std::fill(row + clipped.left, row + clipped.right, kDesktopPixel);
@@ -40,8 +40,8 @@ HDC MakeDeviceContext(const Window& w, const RECT* screen_clip) {
   if (screen_clip) {
     std::vector<RECT> clipped;
     for (const RECT& r : target.visible) {
-      RECT c = Intersect(r, *screen_clip);
-      if (!IsEmpty(c)) clipped.push_back(c);
+      RECT c = IntersectRects(r, *screen_clip);
+      if (!IsEmptyRect(c)) clipped.push_back(c);
     }
     target.visible = std::move(clipped);
   }
@@ -59,7 +59,7 @@ void EraseTree(HWND handle) {
   }
   if (w->erase_pending && !w->erase_offered && w->invalid) {
     RECT client = ClientScreenRect(*w);
-    RECT area = Offset(*w->invalid, client.left, client.top);
+    RECT area = ShiftedRect(*w->invalid, client.left, client.top);
     HDC dc = MakeDeviceContext(*w, &area);
     // An erase the window declines (answer 0) is not offered again; BeginPaint reports it in
     // fErase.
@@ -92,12 +92,12 @@ namespace window_system {
 
 void InvalidateScreenArea(Window& w, const RECT& piece) {
   RECT client = ClientScreenRect(w);
-  RECT inside = Intersect(piece, client);
-  if (!IsEmpty(inside)) {
-    RECT local = Offset(inside, -client.left, -client.top);
+  RECT inside = IntersectRects(piece, client);
+  if (!IsEmptyRect(inside)) {
+    RECT local = ShiftedRect(inside, -client.left, -client.top);
     InvalidateWindow(w, &local, true, false);
   }
-  if (IsEmpty(inside) || inside.left != piece.left || inside.top != piece.top ||
+  if (IsEmptyRect(inside) || inside.left != piece.left || inside.top != piece.top ||
       inside.right != piece.right || inside.bottom != piece.bottom) {
     w.frame_pending = true;
   }
@@ -105,11 +105,11 @@ void InvalidateScreenArea(Window& w, const RECT& piece) {
 
 std::vector<RECT> VisibleRegion(const Window& w, bool whole_window) {
   if (!IsShown(w) || !ActiveScreen()) return {};
-  RECT base = Intersect(whole_window ? WindowScreenRect(w) : ClientScreenRect(w), ScreenBounds());
+  RECT base = IntersectRects(whole_window ? WindowScreenRect(w) : ClientScreenRect(w), ScreenBounds());
   for (const Window* p = find(w.parent); p; p = find(p->parent)) {
-    base = Intersect(base, ClientScreenRect(*p));
+    base = IntersectRects(base, ClientScreenRect(*p));
   }
-  if (IsEmpty(base)) return {};
+  if (IsEmptyRect(base)) return {};
   std::vector<RECT> region{base};
   // Siblings above, for the window and each ancestor that clips its siblings.
   for (const Window* c = &w; c && !IsTopLevel(*c); c = find(c->parent)) {
@@ -145,9 +145,9 @@ void EraseNow() {
 void InvalidateWindow(Window& w, const RECT* client_rect, bool erase, bool frame) {
   if (!IsShown(w)) return;
   RECT client = ClientRectOf(w);
-  RECT r = client_rect ? Intersect(*client_rect, client) : client;
-  if (!IsEmpty(r)) {
-    w.invalid = w.invalid ? Union(*w.invalid, r) : r;
+  RECT r = client_rect ? IntersectRects(*client_rect, client) : client;
+  if (!IsEmptyRect(r)) {
+    w.invalid = w.invalid ? UnionRects(*w.invalid, r) : r;
     if (erase) {
       w.erase_pending = true;
       w.erase_offered = false;
@@ -157,16 +157,16 @@ void InvalidateWindow(Window& w, const RECT* client_rect, bool erase, bool frame
     FrameInsets f = FrameOf(w.style, w.ex_style);
     if (f.left || f.top || f.right || f.bottom) w.frame_pending = true;
   }
-  if (IsEmpty(r) || (w.style & WS_CLIPCHILDREN)) return;
+  if (IsEmptyRect(r) || (w.style & WS_CLIPCHILDREN)) return;
   // Children over the area are drawn again too: the parent's erase covers them.
   RECT screen_client = ClientScreenRect(w);
-  RECT screen_r = Offset(r, screen_client.left, screen_client.top);
+  RECT screen_r = ShiftedRect(r, screen_client.left, screen_client.top);
   std::vector<HWND> children = w.children;
   for (HWND child : children) {
     Window* c = find(child);
     if (!c || !(c->style & WS_VISIBLE)) continue;
-    RECT overlap = Intersect(screen_r, WindowScreenRect(*c));
-    if (!IsEmpty(overlap)) InvalidateScreenArea(*c, overlap);
+    RECT overlap = IntersectRects(screen_r, WindowScreenRect(*c));
+    if (!IsEmptyRect(overlap)) InvalidateScreenArea(*c, overlap);
   }
 }
 
@@ -181,15 +181,15 @@ void Expose(const RECT& screen_rect, HWND below_of) {
     for (HWND h : below) {
       Window* s = find(h);
       if (!s || !(s->style & WS_VISIBLE)) continue;
-      RECT overlap = Intersect(screen_rect, WindowScreenRect(*s));
-      if (!IsEmpty(overlap)) InvalidateScreenArea(*s, overlap);
+      RECT overlap = IntersectRects(screen_rect, WindowScreenRect(*s));
+      if (!IsEmptyRect(overlap)) InvalidateScreenArea(*s, overlap);
     }
-    RECT overlap = Intersect(screen_rect, WindowScreenRect(*parent));
-    if (!IsEmpty(overlap)) InvalidateScreenArea(*parent, overlap);
+    RECT overlap = IntersectRects(screen_rect, WindowScreenRect(*parent));
+    if (!IsEmptyRect(overlap)) InvalidateScreenArea(*parent, overlap);
     return;
   }
-  std::vector<RECT> region{Intersect(screen_rect, ScreenBounds())};
-  if (IsEmpty(region.front())) return;
+  std::vector<RECT> region{IntersectRects(screen_rect, ScreenBounds())};
+  if (IsEmptyRect(region.front())) return;
   std::vector<HWND> z = state().top_level;
   bool below = std::find(z.begin(), z.end(), below_of) == z.end();
   for (HWND h : z) {
@@ -202,8 +202,8 @@ void Expose(const RECT& screen_rect, HWND below_of) {
     RECT wr = WindowScreenRect(*w);
     if (below) {
       for (const RECT& piece : region) {
-        RECT overlap = Intersect(piece, wr);
-        if (!IsEmpty(overlap)) InvalidateScreenArea(*w, overlap);
+        RECT overlap = IntersectRects(piece, wr);
+        if (!IsEmptyRect(overlap)) InvalidateScreenArea(*w, overlap);
       }
     }
     region = Subtract(region, wr);
@@ -275,7 +275,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
   w->erase_pending = false;
   w->erase_offered = false;
   RECT client = ClientScreenRect(*w);
-  RECT screen_area = Offset(area, client.left, client.top);
+  RECT screen_area = ShiftedRect(area, client.left, client.top);
   HDC dc = MakeDeviceContext(*w, &screen_area);
   paint->hdc = dc;
   paint->rcPaint = area;

@@ -33,7 +33,7 @@ RECT WindowScreenRect(const Window& window) {
   RECT r = window.rect;
   if (const Window* parent = find(window.parent)) {
     RECT client = ClientScreenRect(*parent);
-    r = Offset(r, client.left, client.top);
+    r = ShiftedRect(r, client.left, client.top);
   }
   return r;
 }
@@ -87,36 +87,11 @@ bool IsSelfOrDescendant(HWND handle, HWND ancestor) {
   return false;
 }
 
-bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  if (IsEmpty(r)) return RECT{0, 0, 0, 0};
-  return r;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-  if (IsEmpty(a)) return b;
-  if (IsEmpty(b)) return a;
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
-RECT Offset(const RECT& r, int dx, int dy) {
-  return RECT{static_cast<INT>(r.left + dx), static_cast<INT>(r.top + dy),
-              static_cast<INT>(r.right + dx), static_cast<INT>(r.bottom + dy)};
-}
-
-bool Contains(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 std::vector<RECT> Subtract(const std::vector<RECT>& region, const RECT& cut) {
   std::vector<RECT> out;
   for (const RECT& r : region) {
-    RECT overlap = Intersect(r, cut);
-    if (IsEmpty(overlap)) {
+    RECT overlap = IntersectRects(r, cut);
+    if (IsEmptyRect(overlap)) {
       out.push_back(r);
       continue;
     }

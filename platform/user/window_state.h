@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/rectangles.h"
 #include "platform/screen/screen.h"
 #include "platform/types.h"
 #include "platform/user/user_extras.h"
@@ -120,12 +121,6 @@ bool IsEnabledForInput(const Window& window);  // enabled, and all its parents t
 HWND TopLevelOf(HWND window);
 bool IsSelfOrDescendant(HWND window, HWND ancestor);
 
-// Rectangles: half-open, as RECT is on this platform.
-bool IsEmpty(const RECT& r);
-RECT Intersect(const RECT& a, const RECT& b);
-RECT Union(const RECT& a, const RECT& b);
-RECT Offset(const RECT& r, int dx, int dy);
-bool Contains(const RECT& r, POINT p);
 // `region` less `cut`: the pieces, still not overlapping.
 std::vector<RECT> Subtract(const std::vector<RECT>& region, const RECT& cut);
 

@@ -458,14 +458,14 @@ void ScreenToClient(HWND handle, POINT* point) {
 HWND WindowFromPoint(POINT point) {
   for (HWND top : state().top_level) {
     Window* w = find(top);
-    if (!w || !(w->style & WS_VISIBLE) || !Contains(WindowScreenRect(*w), point)) continue;
+    if (!w || !(w->style & WS_VISIBLE) || !RectContains(WindowScreenRect(*w), point)) continue;
     // Descend into the children under the point, topmost first.
     for (;;) {
-      if (!Contains(ClientScreenRect(*w), point)) return w->handle;
+      if (!RectContains(ClientScreenRect(*w), point)) return w->handle;
       Window* hit = nullptr;
       for (HWND child : w->children) {
         Window* c = find(child);
-        if (c && (c->style & WS_VISIBLE) && Contains(WindowScreenRect(*c), point)) {
+        if (c && (c->style & WS_VISIBLE) && RectContains(WindowScreenRect(*c), point)) {
           hit = c;
           break;
         }
