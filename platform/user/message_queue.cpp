@@ -1,13 +1,13 @@
 // The task's queue: posted messages, input, WM_PAINT and WM_TIMER, in that order of retrieval,
 // and the waiting on the screen's clock when there is nothing to retrieve.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/diagnostics.h"
+#include "platform/kernel/ansi_case.h"
 #include "platform/user.h"
 #include "platform/user/window_state.h"
 
@@ -254,7 +254,7 @@ UINT RegisterWindowMessage(LPCSTR name) {
   if (name == nullptr || *name == '\0') return 0;
   if (ConsumeFault(Fault::RegisterWindowMessage)) return 0;
   std::string key(name);
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : key) c = AnsiUpperChar(c);
   State& s = state();
   if (auto it = s.registered_messages.find(key); it != s.registered_messages.end()) {
     return it->second;

@@ -5,6 +5,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/kernel.h"
+#include "platform/kernel/ansi_case.h"
 #include "platform/user.h"
 #include "platform/user/window_state.h"
 
@@ -13,14 +14,13 @@ using namespace window_system;
 namespace {
 
 bool SameName(const std::string& a, LPCSTR b) {
-  if (b == nullptr || a.size() != std::strlen(b)) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; };
-    if (upper(static_cast<unsigned char>(a[i])) != upper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
+  return b != nullptr && AnsiEqualIgnoringCase(a, b);
+}
+
+// The `size` extra bytes of `w` at `index`; null when they do not all lie within cbWndExtra.
+BYTE* ExtraBytesAt(Window& w, INT index, std::size_t size) {
+  if (index < 0 || static_cast<std::size_t>(index) + size > w.extra.size()) return nullptr;
+  return &w.extra[static_cast<std::size_t>(index)];
 }
 
 const WindowClass* FindClass(LPCSTR name) {
@@ -342,9 +342,8 @@ WORD GetWindowWord(HWND handle, INT index) {
     case GWW_ID: return w->id;
     default: break;
   }
-  if (index < 0 || static_cast<std::size_t>(index) + 2 > w->extra.size()) return 0;
-  WORD value;
-  std::memcpy(&value, &w->extra[static_cast<std::size_t>(index)], sizeof value);
+  WORD value = 0;
+  if (const BYTE* at = ExtraBytesAt(*w, index, sizeof value)) std::memcpy(&value, at, sizeof value);
   return value;
 }
 
@@ -358,8 +357,9 @@ WORD SetWindowWord(HWND handle, INT index, WORD value) {
     case GWW_HWNDPARENT: return old;  // owners and parents do not change here
     default: break;
   }
-  if (index < 0 || static_cast<std::size_t>(index) + 2 > w->extra.size()) return 0;
-  std::memcpy(&w->extra[static_cast<std::size_t>(index)], &value, sizeof value);
+  BYTE* at = ExtraBytesAt(*w, index, sizeof value);
+  if (!at) return 0;
+  std::memcpy(at, &value, sizeof value);
   return old;
 }
 
@@ -371,9 +371,8 @@ LONG GetWindowLong(HWND handle, INT index) {
     case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
     default: break;
   }
-  if (index < 0 || static_cast<std::size_t>(index) + 4 > w->extra.size()) return 0;
-  LONG value;
-  std::memcpy(&value, &w->extra[static_cast<std::size_t>(index)], sizeof value);
+  LONG value = 0;
+  if (const BYTE* at = ExtraBytesAt(*w, index, sizeof value)) std::memcpy(&value, at, sizeof value);
   return value;
 }
 
@@ -386,8 +385,9 @@ LONG SetWindowLong(HWND handle, INT index, LONG value) {
     case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); return old;
     default: break;
   }
-  if (index < 0 || static_cast<std::size_t>(index) + 4 > w->extra.size()) return 0;
-  std::memcpy(&w->extra[static_cast<std::size_t>(index)], &value, sizeof value);
+  BYTE* at = ExtraBytesAt(*w, index, sizeof value);
+  if (!at) return 0;
+  std::memcpy(at, &value, sizeof value);
   return old;
 }
 

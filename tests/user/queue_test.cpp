@@ -1,5 +1,6 @@
 // The task's queue: what comes out in which order, timers on the virtual clock, registered
-// messages and window classes, WM_QUIT, and a loop that could only wait for ever.
+// messages, window classes and their windows' extra bytes, WM_QUIT, and a loop that could only
+// wait for ever.
 #include <gtest/gtest.h>
 
 #include "platform/diagnostics.h"
@@ -146,6 +147,32 @@ TEST_F(user_queue, ClassInfoIsFoundByNameOrAtomUntilTheWindowSystemIsReset) {
   EXPECT_FALSE(GetClassInfo(0, "Probe", nullptr));
   ResetWindowSystem();
   EXPECT_FALSE(GetClassInfo(0, "Probe", &untouched));
+}
+
+TEST_F(user_queue, ExtraWindowBytesHoldWordsAndLongsOnlyWithinTheClassesCount) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.cbWndExtra = 6;
+  wc.lpszClassName = "Extra";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  const HWND w = CreateWindowEx(0, "Extra", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_NE(w, 0);
+  EXPECT_EQ(GetWindowLong(w, 2), 0) << "the bytes start as zeros";
+  EXPECT_EQ(SetWindowWord(w, 4, 0x1234), 0);
+  EXPECT_EQ(SetWindowWord(w, 4, 0x5678), 0x1234) << "the previous value comes back";
+  EXPECT_EQ(GetWindowWord(w, 4), 0x5678);
+  EXPECT_EQ(SetWindowLong(w, 0, 0x11223344), 0);
+  EXPECT_EQ(GetWindowLong(w, 0), 0x11223344);
+  EXPECT_EQ(GetWindowWord(w, 2), 0x1122) << "low byte first";
+
+  // Values that would reach past the sixth byte are neither read nor written.
+  EXPECT_EQ(SetWindowWord(w, 5, 0x7777), 0);
+  EXPECT_EQ(SetWindowLong(w, 3, 0x7777), 0);
+  EXPECT_EQ(GetWindowWord(w, 4), 0x5678);
+  EXPECT_EQ(GetWindowLong(w, 4), 0);
+  EXPECT_EQ(GetWindowWord(w, 6), 0);
+  EXPECT_EQ(GetWindowWord(w, -2), 0);
+  DestroyWindow(w);
 }
 
 TEST_F(user_queue, BroadcastReachesEveryTopLevelWindowButNoChild) {
