@@ -6,6 +6,7 @@
 #include "password/scramble.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/control_ids.h"
 #include "settings/saver_strings.h"
 #include "shell/shared_values.h"
 
@@ -21,15 +22,10 @@ WORD HelpStarted = 0;
 
 namespace {
 
+using namespace change_password_ids;
+
 static_assert(sizeof StoredPassword == kPasswordBufferSize);
 
-constexpr INT kOldLabelId = 100;
-constexpr INT kNewLabelId = 101;
-constexpr INT kRetypeLabelId = 102;
-constexpr INT kOldFieldId = 104;
-constexpr INT kNewFieldId = 105;
-constexpr INT kRetypeFieldId = 106;
-constexpr INT kHelpButtonId = 109;
 constexpr WPARAM kPasswordLimit = kPasswordBufferSize - 1;
 
 bool HasPassword() { return StoredPassword[0] != '\0'; }
@@ -48,13 +44,13 @@ void EnableNewPasswordFields(BOOL enable) {
 }
 
 void InitDialog(HWND dialog) {
-  OldPasswordEdit = GetDlgItem(dialog, kOldFieldId);
-  NewPasswordEdit = GetDlgItem(dialog, kNewFieldId);
-  RetypePasswordEdit = GetDlgItem(dialog, kRetypeFieldId);
+  OldPasswordEdit = GetDlgItem(dialog, kOldField);
+  NewPasswordEdit = GetDlgItem(dialog, kNewField);
+  RetypePasswordEdit = GetDlgItem(dialog, kRetypeField);
   ChangeOkButton = GetDlgItem(dialog, IDOK);
-  OldPasswordLabel = GetDlgItem(dialog, kOldLabelId);
-  NewPasswordLabel = GetDlgItem(dialog, kNewLabelId);
-  RetypePasswordLabel = GetDlgItem(dialog, kRetypeLabelId);
+  OldPasswordLabel = GetDlgItem(dialog, kOldLabel);
+  NewPasswordLabel = GetDlgItem(dialog, kNewLabel);
+  RetypePasswordLabel = GetDlgItem(dialog, kRetypeLabel);
 
   PostMessage(OldPasswordEdit, EM_LIMITTEXT, kPasswordLimit, 0);
   PostMessage(NewPasswordEdit, EM_LIMITTEXT, kPasswordLimit, 0);
@@ -75,11 +71,11 @@ void InitDialog(HWND dialog) {
 }
 
 void ApplyOldFieldRule(HWND dialog) {
-  EnableNewPasswordFields(FieldIsEmpty(dialog, kOldFieldId) ? FALSE : TRUE);
+  EnableNewPasswordFields(FieldIsEmpty(dialog, kOldField) ? FALSE : TRUE);
 }
 
 void ApplyNewFieldRule(HWND dialog) {
-  const bool empty = FieldIsEmpty(dialog, kNewFieldId);
+  const bool empty = FieldIsEmpty(dialog, kNewField);
   if (HasPassword()) {
     EnableWindow(ChangeOkButton, TRUE);
     return;
@@ -108,18 +104,18 @@ BOOL ConfirmNewPassword(HWND dialog) {
   PasswordBuffer old_password;
   PasswordBuffer new_password;
   PasswordBuffer retyped;
-  GetDlgItemText(dialog, kOldFieldId, old_password.text, kPasswordBufferSize);
+  GetDlgItemText(dialog, kOldField, old_password.text, kPasswordBufferSize);
   ScramblePassword(old_password.text);
-  GetDlgItemText(dialog, kNewFieldId, new_password.text, kPasswordBufferSize);
-  GetDlgItemText(dialog, kRetypeFieldId, retyped.text, kPasswordBufferSize);
+  GetDlgItemText(dialog, kNewField, new_password.text, kPasswordBufferSize);
+  GetDlgItemText(dialog, kRetypeField, retyped.text, kPasswordBufferSize);
 
   if (HasPassword() && lstrcmpi(old_password.text, StoredPassword) != 0) {
-    RefuseEntry(dialog, WrongOldPasswordText, {kNewFieldId, kRetypeFieldId, kOldFieldId},
+    RefuseEntry(dialog, WrongOldPasswordText, {kNewField, kRetypeField, kOldField},
                 OldPasswordEdit);
     return FALSE;
   }
   if (lstrcmpi(new_password.text, retyped.text) != 0) {
-    RefuseEntry(dialog, PasswordMismatchText, {kNewFieldId, kRetypeFieldId}, NewPasswordEdit);
+    RefuseEntry(dialog, PasswordMismatchText, {kNewField, kRetypeField}, NewPasswordEdit);
     return FALSE;
   }
   EndDialog(dialog, 1);
@@ -131,10 +127,10 @@ BOOL ConfirmNewPassword(HWND dialog) {
 
 BOOL OnCommand(HWND dialog, WPARAM id) {
   switch (id) {
-    case kOldFieldId:
+    case kOldField:
       ApplyOldFieldRule(dialog);
       return FALSE;
-    case kNewFieldId:
+    case kNewField:
       ApplyNewFieldRule(dialog);
       return FALSE;
     case IDOK:
@@ -143,7 +139,7 @@ BOOL OnCommand(HWND dialog, WPARAM id) {
       EndDialog(dialog, 0);
       QuitHelpIfStarted(dialog);
       return FALSE;
-    case kHelpButtonId:
+    case kHelpButton:
       RequestHelp(dialog);
       return FALSE;
     default:

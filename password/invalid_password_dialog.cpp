@@ -1,21 +1,17 @@
 #include "password/invalid_password_dialog.h"
 
 #include "platform/user.h"
+#include "resources/control_ids.h"
 #include "settings/saver_strings.h"
 
 WORD InvalidPasswordDismissed = 0;
-
-namespace {
-
-constexpr INT kIconId = 108;
-
-}  // namespace
 
 BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       InvalidPasswordDismissed = 0;
-      SendDlgItemMessage(dialog, kIconId, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
+      SendDlgItemMessage(dialog, invalid_password_ids::kIcon, STM_SETICON, LoadIcon(0, IDI_HAND),
+                         0);
       ShowWindow(dialog, SW_SHOWNORMAL);
       SetWindowText(dialog, SaverTitle);
       return TRUE;

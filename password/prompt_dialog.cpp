@@ -5,14 +5,15 @@
 #include "password/scramble.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/control_ids.h"
 #include "settings/saver_strings.h"
 
 WORD InvalidPasswordShowing = 0;
 
 namespace {
 
-constexpr INT kIconId = 108;
-constexpr INT kPasswordFieldId = 107;
+using namespace password_prompt_ids;
+
 constexpr WPARAM kPasswordLimit = kPasswordBufferSize - 1;
 
 void CentreOnScreen(HWND dialog) {
@@ -28,10 +29,10 @@ void CentreOnScreen(HWND dialog) {
 
 void InitPrompt(HWND dialog) {
   const HICON icon = LoadIcon(0, IDI_EXCLAMATION);
-  SendDlgItemMessage(dialog, kIconId, STM_SETICON, icon, 0);
+  SendDlgItemMessage(dialog, kIcon, STM_SETICON, icon, 0);
   SetWindowText(dialog, SaverTitle);
   CentreOnScreen(dialog);
-  PostMessage(GetDlgItem(dialog, kPasswordFieldId), EM_LIMITTEXT, kPasswordLimit, 0);
+  PostMessage(GetDlgItem(dialog, kPasswordField), EM_LIMITTEXT, kPasswordLimit, 0);
   ShowWindow(dialog, SW_SHOWNORMAL);
   EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE,
                  MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
@@ -41,7 +42,7 @@ void InitPrompt(HWND dialog) {
 bool EntryMatchesStoredPassword(HWND dialog) {
   PasswordBuffer typed;
   PasswordBuffer stored;
-  GetDlgItemText(dialog, kPasswordFieldId, typed.text, kPasswordBufferSize);
+  GetDlgItemText(dialog, kPasswordField, typed.text, kPasswordBufferSize);
   GetPrivateProfileString(PasswordSection, PasswordKey, "", stored.text, kPasswordBufferSize,
                           ControlIniName);
   ScramblePassword(typed.text);

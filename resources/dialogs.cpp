@@ -3,7 +3,14 @@
 // written out in full, WS_CHILD and WS_VISIBLE included.
 #include "resources/resources.h"
 
+#include "resources/control_ids.h"
+
 namespace {
+
+namespace cp = change_password_ids;
+namespace pp = password_prompt_ids;
+namespace ip = invalid_password_ids;
+namespace cf = configure_ids;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
@@ -20,16 +27,16 @@ constexpr DWORD kModalDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAM
 
 // 2000: change password.
 constexpr DialogItemTemplate kChangePasswordItems[] = {
-    // class     text                      id   x    y   cx  cy  style
-    {"STATIC", "&Old Password:",          100,  4,   3, 80, 14, kLeftText | WS_GROUP},
-    {"EDIT",   "",                        104, 84,   3, 80, 14, kPasswordEdit},
-    {"STATIC", "&New Password:",          101,  4,  21, 80, 14, kLeftText | WS_GROUP},
-    {"EDIT",   "",                        105, 84,  21, 80, 14, kPasswordEdit},
-    {"STATIC", "&Retype New Password:",   102,  4,  39, 80, 14, kLeftText | WS_GROUP},
-    {"EDIT",   "",                        106, 84,  39, 80, 14, kPasswordEdit},
-    {"BUTTON", "OK",                      IDOK, 4,  59, 40, 14, kDefPushButton},
-    {"BUTTON", "&Help",                   109, 64,  59, 40, 14, kPushButton},
-    {"BUTTON", "Cancel",                  IDCANCEL, 124, 59, 40, 14, kPushButton},
+    // class   text                     id                  x   y   cx  cy  style
+    {"STATIC", "&Old Password:",        cp::kOldLabel,      4,  3,  80, 14, kLeftText | WS_GROUP},
+    {"EDIT",   "",                      cp::kOldField,     84,  3,  80, 14, kPasswordEdit},
+    {"STATIC", "&New Password:",        cp::kNewLabel,      4, 21,  80, 14, kLeftText | WS_GROUP},
+    {"EDIT",   "",                      cp::kNewField,     84, 21,  80, 14, kPasswordEdit},
+    {"STATIC", "&Retype New Password:", cp::kRetypeLabel,   4, 39,  80, 14, kLeftText | WS_GROUP},
+    {"EDIT",   "",                      cp::kRetypeField,  84, 39,  80, 14, kPasswordEdit},
+    {"BUTTON", "OK",                    IDOK,               4, 59,  40, 14, kDefPushButton},
+    {"BUTTON", "&Help",                 cp::kHelpButton,   64, 59,  40, 14, kPushButton},
+    {"BUTTON", "Cancel",                IDCANCEL,         124, 59,  40, 14, kPushButton},
 };
 
 // 2001: the password prompt.
@@ -37,36 +44,48 @@ constexpr DialogItemTemplate kPasswordPromptItems[] = {
     {"STATIC",
      "The screen saver you are using is password protected.  You must type in the screen saver "
      "password to turn off the screen saver.",
-                                           -1, 31,  3, 140, 40, kLeftText | WS_GROUP},
-    {"STATIC", "Password:",               103, 31, 45,  40, 14, kLeftText | WS_GROUP},
-    {"EDIT",   "",                        107, 71, 45,  80, 14, kPasswordEdit},
-    {"BUTTON", "OK",                      IDOK, 31, 66, 40, 14, kDefPushButton},
-    {"BUTTON", "Cancel",                  IDCANCEL, 111, 66, 40, 14, kPushButton},
-    {"STATIC", "",                        108,  3,  3,  32, 32, kIcon},
+     -1, 31, 3, 140, 40, kLeftText | WS_GROUP},
+    {"STATIC", "Password:", pp::kPasswordLabel,  31, 45,  40, 14, kLeftText | WS_GROUP},
+    {"EDIT",   "",          pp::kPasswordField,  71, 45,  80, 14, kPasswordEdit},
+    {"BUTTON", "OK",        IDOK,                31, 66,  40, 14, kDefPushButton},
+    {"BUTTON", "Cancel",    IDCANCEL,           111, 66,  40, 14, kPushButton},
+    {"STATIC", "",          pp::kIcon,            3,  3,  32, 32, kIcon},
 };
 
 // 2002: the incorrect-password box. The icon control takes its icon's size.
 constexpr DialogItemTemplate kInvalidPasswordItems[] = {
-    {"STATIC", "",                        108,  3,  3,   0,  0, kIcon},
+    {"STATIC", "",   ip::kIcon,   3,  3,   0,  0, kIcon},
     {"STATIC", "Incorrect password;\n\nCheck your screen saver password and try again.",
-                                           -1, 40,  3, 130, 40, kLeftText | WS_GROUP},
-    {"BUTTON", "OK",                      IDOK, 70, 50, 40, 14, kDefPushButton},
+     -1, 40, 3, 130, 40, kLeftText | WS_GROUP},
+    {"BUTTON", "OK", IDOK,       70, 50,  40, 14, kDefPushButton},
 };
 
 // 2003: the set-up dialog. The two labels of the edit fields come last.
 constexpr DialogItemTemplate kConfigureItems[] = {
-    {"EDIT",   "",                                     104, 157,   8,  20, 12, kEdit},
-    {"EDIT",   "",                                     101, 157,  25,  20, 12, kEdit},
-    {"BUTTON", "&Expand images to fill the screen.",   102,  14,  42, 142, 12, kAutoCheckBox},
-    {"BUTTON", "Show image titles.",                   103,  14,  57, 142, 12, kAutoCheckBox},
-    {"BUTTON", "OK",                                  IDOK, 21,  77,  67, 16,
-     kDefPushButton | WS_GROUP},
-    {"BUTTON", "Cancel",                          IDCANCEL, 100,  77,  67, 16, kPushButton},
-    {"BUTTON", "&Password Protected",                  108,   9, 113,  78, 10, kAutoCheckBox},
-    {"BUTTON", "&Set Password...",                     109, 115, 109,  66, 16, kPushButton},
-    {"STATIC", "&Seconds Between Pictures:",             0,  14,  27, 138,  8, kLeftText},
-    {"BUTTON", "Password Options",                      -1,   5, 100, 179, 30, kGroupBox},
-    {"STATIC", "&Minutes before screen saver activates:", 105, 14, 10, 138, 8, kLeftText},
+    // class   text                                       id
+    //    x    y   cx  cy  style
+    {"EDIT",   "",                                        cf::kMinutesField,
+        157,   8,  20, 12, kEdit},
+    {"EDIT",   "",                                        cf::kSecondsField,
+        157,  25,  20, 12, kEdit},
+    {"BUTTON", "&Expand images to fill the screen.",      cf::kStretchBox,
+         14,  42, 142, 12, kAutoCheckBox},
+    {"BUTTON", "Show image titles.",                      cf::kTitlesBox,
+         14,  57, 142, 12, kAutoCheckBox},
+    {"BUTTON", "OK",                                      IDOK,
+         21,  77,  67, 16, kDefPushButton | WS_GROUP},
+    {"BUTTON", "Cancel",                                  IDCANCEL,
+        100,  77,  67, 16, kPushButton},
+    {"BUTTON", "&Password Protected",                     cf::kPasswordSwitch,
+          9, 113,  78, 10, kAutoCheckBox},
+    {"BUTTON", "&Set Password...",                        cf::kSetPasswordButton,
+        115, 109,  66, 16, kPushButton},
+    {"STATIC", "&Seconds Between Pictures:",              0,
+         14,  27, 138,  8, kLeftText},
+    {"BUTTON", "Password Options",                        -1,
+          5, 100, 179, 30, kGroupBox},
+    {"STATIC", "&Minutes before screen saver activates:", cf::kMinutesLabel,
+         14,  10, 138,  8, kLeftText},
 };
 
 constexpr DialogTemplate kDialogs[] = {

@@ -6,6 +6,7 @@
 #include "password/change_password_dialog.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/control_ids.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "shell/shared_values.h"
@@ -15,12 +16,8 @@ HWND SetPasswordButton = 0;
 
 namespace {
 
-constexpr INT kSecondsFieldId = 101;
-constexpr INT kStretchBoxId = 102;
-constexpr INT kTitlesBoxId = 103;
-constexpr INT kMinutesFieldId = 104;
-constexpr INT kPasswordSwitchId = 108;
-constexpr INT kSetPasswordButtonId = 109;
+using namespace configure_ids;
+
 
 constexpr UINT kUpdateAndTell = SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE;
 constexpr int kSaverPathSize = 144;
@@ -30,12 +27,12 @@ constexpr char kHelpBoxText[] = "Insert your call to WinHelp() here.";
 void InitDialog(HWND dialog) {
   LoadSaverStrings();
   ReadSettings();
-  SetDlgItemInt(dialog, kSecondsFieldId, SaverSettings.Speed, FALSE);
-  SetDlgItemInt(dialog, kMinutesFieldId, static_cast<UINT>(SaverSettings.TimeoutMinutes), FALSE);
-  SendDlgItemMessage(dialog, kPasswordSwitchId, BM_SETCHECK, SaverSettings.PasswordProtected, 0);
-  SendDlgItemMessage(dialog, kStretchBoxId, BM_SETCHECK, SaverSettings.FullScreen, 0);
-  SendDlgItemMessage(dialog, kTitlesBoxId, BM_SETCHECK, SaverSettings.ShowText, 0);
-  SetPasswordButton = GetDlgItem(dialog, kSetPasswordButtonId);
+  SetDlgItemInt(dialog, kSecondsField, SaverSettings.Speed, FALSE);
+  SetDlgItemInt(dialog, kMinutesField, static_cast<UINT>(SaverSettings.TimeoutMinutes), FALSE);
+  SendDlgItemMessage(dialog, kPasswordSwitch, BM_SETCHECK, SaverSettings.PasswordProtected, 0);
+  SendDlgItemMessage(dialog, kStretchBox, BM_SETCHECK, SaverSettings.FullScreen, 0);
+  SendDlgItemMessage(dialog, kTitlesBox, BM_SETCHECK, SaverSettings.ShowText, 0);
+  SetPasswordButton = GetDlgItem(dialog, kSetPasswordButton);
   EnableWindow(SetPasswordButton, SaverSettings.PasswordProtected != 0 ? TRUE : FALSE);
   OkButton = GetDlgItem(dialog, IDOK);
 }
@@ -52,12 +49,12 @@ void MakeThisSaverCurrent() {
 }
 
 void Confirm(HWND dialog) {
-  SaverSettings.Speed = GetDlgItemInt(dialog, kSecondsFieldId, nullptr, FALSE);
-  const UINT minutes = GetDlgItemInt(dialog, kMinutesFieldId, nullptr, FALSE);
+  SaverSettings.Speed = GetDlgItemInt(dialog, kSecondsField, nullptr, FALSE);
+  const UINT minutes = GetDlgItemInt(dialog, kMinutesField, nullptr, FALSE);
   SaverSettings.TimeoutMinutes = static_cast<decltype(SaverSettings.TimeoutMinutes)>(minutes);
-  SaverSettings.PasswordProtected = IsDlgButtonChecked(dialog, kPasswordSwitchId);
-  SaverSettings.FullScreen = IsDlgButtonChecked(dialog, kStretchBoxId);
-  SaverSettings.ShowText = IsDlgButtonChecked(dialog, kTitlesBoxId);
+  SaverSettings.PasswordProtected = IsDlgButtonChecked(dialog, kPasswordSwitch);
+  SaverSettings.FullScreen = IsDlgButtonChecked(dialog, kStretchBox);
+  SaverSettings.ShowText = IsDlgButtonChecked(dialog, kTitlesBox);
 
   SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, 1, nullptr, kUpdateAndTell);
   const UINT seconds = static_cast<UINT>(std::min(minutes, kMaxTimeoutMinutes) * 60u);
@@ -73,7 +70,7 @@ void Confirm(HWND dialog) {
 
 void TogglePasswordSwitch(HWND dialog) {
   SaverSettings.PasswordProtected ^= 1u;
-  CheckDlgButton(dialog, kPasswordSwitchId, SaverSettings.PasswordProtected);
+  CheckDlgButton(dialog, kPasswordSwitch, SaverSettings.PasswordProtected);
   EnableWindow(SetPasswordButton, SaverSettings.PasswordProtected != 0 ? TRUE : FALSE);
 }
 
@@ -93,10 +90,10 @@ BOOL OnCommand(HWND dialog, WPARAM id) {
     case IDCANCEL:
       EndDialog(dialog, 0);
       return TRUE;
-    case kPasswordSwitchId:
+    case kPasswordSwitch:
       TogglePasswordSwitch(dialog);
       return FALSE;
-    case kSetPasswordButtonId:
+    case kSetPasswordButton:
       RunChangePasswordDialog(dialog);
       return FALSE;
     default:

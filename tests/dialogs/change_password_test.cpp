@@ -10,18 +10,14 @@
 #include "platform/diagnostics.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
+#include "resources/control_ids.h"
 #include "shell/shared_values.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
 
-constexpr INT kOldLabel = 100;
-constexpr INT kNewLabel = 101;
-constexpr INT kRetypeLabel = 102;
-constexpr INT kOldField = 104;
-constexpr INT kNewField = 105;
-constexpr INT kRetypeField = 106;
-constexpr INT kHelpButton = 109;
+using namespace change_password_ids;
+
 
 constexpr char kWrongOld[] =
     "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then "

@@ -9,18 +9,14 @@
 #include "platform/entry/module_entry.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/control_ids.h"
 #include "shell/shared_values.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
 
-constexpr INT kMinutesField = 104;
-constexpr INT kSecondsField = 101;
-constexpr INT kStretchBox = 102;
-constexpr INT kTitlesBox = 103;
-constexpr INT kPasswordSwitch = 108;
-constexpr INT kSetPasswordButton = 109;
-constexpr INT kNewPasswordField = 105;
+using namespace configure_ids;
+
 
 class dialogs_configure : public DialogTest {
  protected:
@@ -285,7 +281,7 @@ TEST_F(dialogs_configure, ChangePasswordDialogNestsAndGivesTheFocusToOk) {
         .then([&] {
           EXPECT_EQ(WindowTextOf(ActiveDialog()), "Change Password");
           EXPECT_FALSE(IsWindowEnabled(configure)) << "the owner stays enabled";
-          EXPECT_EQ(FocusedId(), kNewPasswordField);
+          EXPECT_EQ(FocusedId(), change_password_ids::kNewField);
           Snapshot("change_password_over_configure");
         })
         .press(VK_F1)

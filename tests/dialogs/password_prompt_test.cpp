@@ -10,13 +10,14 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/control_ids.h"
 #include "shell/shared_values.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
 
-constexpr INT kPasswordField = 107;
-constexpr INT kIcon = 108;
+using namespace password_prompt_ids;
+
 
 class dialogs_prompt : public DialogTest {
  protected:
