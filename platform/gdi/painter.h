@@ -87,9 +87,8 @@ struct TextSize {
 // The size the text takes in `font`.
 TextSize MeasureText(HFONT font, std::string_view text, bool prefixes);
 
-// The font's line height and ascent in pixels (the baseline is `ascent` below a line's top).
+// The font's line height in pixels.
 INT FontLineHeight(HFONT font);
-INT FontAscent(HFONT font);
 
 // Draws one line of text with the top-left corner of its first character cell at (x, y), in
 // `colour`, on a transparent background (the glyphs blend over what is there). Clipped to `clip`

@@ -17,7 +17,6 @@ TextSize MeasureText(HFONT font, std::string_view text, bool prefixes) {
 }
 
 INT FontLineHeight(HFONT font) { return static_cast<INT>(FaceOfFont(font).height()); }
-INT FontAscent(HFONT font) { return static_cast<INT>(FaceOfFont(font).ascent()); }
 
 INT DrawTextLine(HDC dc, INT x, INT y, std::string_view text, HFONT font, COLORREF colour,
                  bool prefixes, const RECT* clip) {
