@@ -5,6 +5,8 @@
 # then times whole cbmtool processes against gzip on the same files and prints the ratios.
 set -euo pipefail
 build=${1:?usage: bench/run.sh BUILD_DIR}
+# Absolute from here on, so a relative BUILD_DIR works from any directory the commands run in.
+build=$(cd "$build" && pwd)
 pictures="$build/bench-pictures"
 photos=/usr/share/backgrounds/mate/nature
 photo_names=(Dune FreshFlower LadyBird Storm)
