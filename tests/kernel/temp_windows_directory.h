@@ -1,38 +1,27 @@
-// A fresh, empty Windows directory for one test: KOVASHOW_WINDIR points at a new temporary
-// directory while the test runs, and both are gone afterwards, so no test touches the real
-// ~/.config or sees another test's files.
+// A fresh, empty Windows directory for each test (see ScopedWindowsDirectory), and ways to
+// look at the files in it.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 
+#include "tests/kernel/scoped_windows_directory.h"
+
 class TempWindowsDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kovashow-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    if (const char* old = std::getenv("KOVASHOW_WINDIR")) saved_ = old;
-    setenv("KOVASHOW_WINDIR", dir_.c_str(), 1);
+    windows_directory_.emplace();
+    dir_ = windows_directory_->path();
   }
 
-  void TearDown() override {
-    if (saved_) {
-      setenv("KOVASHOW_WINDIR", saved_->c_str(), 1);
-    } else {
-      unsetenv("KOVASHOW_WINDIR");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  void TearDown() override { windows_directory_.reset(); }
 
   // The path of `name` inside the Windows directory.
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
@@ -73,5 +62,5 @@ class TempWindowsDirectory : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  std::optional<std::string> saved_;
+  std::optional<ScopedWindowsDirectory> windows_directory_;
 };

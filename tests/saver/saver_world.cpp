@@ -1,6 +1,5 @@
 #include "tests/saver/saver_world.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
@@ -75,12 +74,8 @@ CatalogueEntry CorruptPicture(std::string name, std::string title, BmpSpec pictu
 }
 
 SaverWorld::SaverWorld(int width, int height) : session_(width, height) {
-  char pattern[] = "/tmp/kovashow-saver-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a Windows directory");
-  windows_directory_ = pattern;
-  pictures_ = windows_directory_ / "pictures";
+  pictures_ = windows_directory_.path() / "pictures";
   fs::create_directory(pictures_);
-  setenv("KOVASHOW_WINDIR", windows_directory_.c_str(), 1);
 
   instance_ = RegisterModule(ModuleResourceTable());
   SaverInstance = instance_;
@@ -105,13 +100,10 @@ SaverWorld::~SaverWorld() {
     CurrentPicture = nullptr;
   }
   ResetSaverState();
-  unsetenv("KOVASHOW_WINDIR");
-  std::error_code ignored;
-  fs::remove_all(windows_directory_, ignored);
 }
 
 void SaverWorld::write_catalogue(const std::vector<CatalogueEntry>& entries) {
-  std::ofstream ini(windows_directory_ / kCatalogueFile, std::ios::trunc);
+  std::ofstream ini(windows_directory_.path() / kCatalogueFile, std::ios::trunc);
   ini << "[Pictures]\n";
   for (const CatalogueEntry& entry : entries) ini << entry.name << '=' << entry.title << '\n';
   ini << "[Paths]\nDest=" << pictures_.string() << '\n';
@@ -122,7 +114,7 @@ void SaverWorld::write_catalogue(const std::vector<CatalogueEntry>& entries) {
 }
 
 void SaverWorld::write_settings(const SettingsText& settings) {
-  std::ofstream ini(windows_directory_ / "control.ini", std::ios::trunc);
+  std::ofstream ini(windows_directory_.path() / "control.ini", std::ios::trunc);
   ini << '[' << SaverAppName << "]\n";
   if (settings.speed >= 0) ini << "Speed=" << settings.speed << '\n';
   if (settings.full_screen >= 0) ini << "Full Screen=" << settings.full_screen << '\n';

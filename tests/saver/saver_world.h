@@ -19,6 +19,7 @@
 
 #include "platform/headless/headless_session.h"
 #include "platform/types.h"
+#include "tests/kernel/scoped_windows_directory.h"
 #include "tests/saver/test_bitmaps.h"
 
 inline constexpr std::uint32_t kBlack = 0x000000;
@@ -65,7 +66,7 @@ class SaverWorld {
   HeadlessScreen& screen() { return session_.screen(); }
   std::uint32_t pixel(int x, int y) { return screen().pixel(x, y); }
   HINSTANCE instance() const { return instance_; }
-  const std::filesystem::path& windows_directory() const { return windows_directory_; }
+  const std::filesystem::path& windows_directory() const { return windows_directory_.path(); }
   const std::filesystem::path& picture_directory() const { return pictures_; }
 
   void write_catalogue(const std::vector<CatalogueEntry>& entries);
@@ -92,7 +93,7 @@ class SaverWorld {
  private:
   HeadlessSession session_;
   HINSTANCE instance_ = 0;
-  std::filesystem::path windows_directory_;
+  ScopedWindowsDirectory windows_directory_;
   std::filesystem::path pictures_;
   std::vector<std::uint64_t> tick_times_;
   std::function<void(const MSG&)> on_dispatch_;
