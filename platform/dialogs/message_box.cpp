@@ -22,12 +22,12 @@ constexpr INT kIconId = 20;
 constexpr UINT kButtonsMask = 0x000F;
 constexpr UINT kIconMask = 0x00F0;
 
-struct ButtonSpec {
+struct MessageBoxButton {
   INT id;
   LPCSTR text;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT style) {
+std::vector<MessageBoxButton> ButtonsOf(UINT style) {
   if ((style & kButtonsMask) == MB_OKCANCEL) return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
   return {{IDOK, "OK"}};
 }
@@ -83,7 +83,7 @@ DialogLayout LayoutOf(const std::string& text, const std::string& caption, UINT 
   const INT text_top = static_cast<INT>(kMargin + (body_height - text_height) / 2);
 
   const RECT button_units = MapUnits(RECT{0, 0, 40, 14}, units.width, units.height);
-  const std::vector<ButtonSpec> buttons = ButtonsOf(style);
+  const std::vector<MessageBoxButton> buttons = ButtonsOf(style);
   const auto count = static_cast<INT>(buttons.size());
   const INT buttons_width = static_cast<INT>(count * button_units.right + (count - 1) * kButtonGap);
   const INT client_width = std::max<INT>(static_cast<INT>(text_left + measured.right + kMargin),

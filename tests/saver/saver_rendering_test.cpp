@@ -40,7 +40,7 @@ TEST_P(saver_rendering_placement, PictureAtItsOwnSizeIsCentredAndCutAtTheEdges) 
   const PlacementCase& c = GetParam();
   SaverWorld world(1024, 768);
   // Red where the screen can show it, blue beyond: only the picture's top left part may show.
-  BmpSpec picture = SolidPicture(c.picture_width, c.picture_height, kRed);
+  BmpPicture picture = SolidPicture(c.picture_width, c.picture_height, kRed);
   picture.pixel = [](int x, int y) { return x < 1024 && y < 768 ? kRed : kBlue; };
   world.write_catalogue({Picture("only", "", picture)});
   world.write_settings({.speed = 5, .full_screen = 0, .show_text = 0});
@@ -87,7 +87,7 @@ struct Sample {
 
 struct StretchCase {
   const char* what;
-  BmpSpec picture;
+  BmpPicture picture;
   std::vector<Sample> samples;
 };
 
@@ -110,8 +110,8 @@ TEST_P(saver_rendering_stretch, FullScreenCoversTheWholeWindowWhateverTheProport
   }
 }
 
-BmpSpec Quadrants() {
-  BmpSpec p;
+BmpPicture Quadrants() {
+  BmpPicture p;
   p.width = 2;
   p.height = 2;
   p.pixel = [](int x, int y) {
@@ -121,8 +121,8 @@ BmpSpec Quadrants() {
   return p;
 }
 
-BmpSpec Stripes() {  // four columns in one row: stretched 256 times across, 768 times down
-  BmpSpec p;
+BmpPicture Stripes() {  // four columns in one row: stretched 256 times across, 768 times down
+  BmpPicture p;
   p.width = 4;
   p.height = 1;
   p.pixel = [](int x, int) {
@@ -132,8 +132,8 @@ BmpSpec Stripes() {  // four columns in one row: stretched 256 times across, 768
   return p;
 }
 
-BmpSpec LargerThanTheScreen() {
-  BmpSpec p = SolidPicture(2048, 1536, kGreen);
+BmpPicture LargerThanTheScreen() {
+  BmpPicture p = SolidPicture(2048, 1536, kGreen);
   p.pixel = [](int x, int y) { return x < 1024 && y < 768 ? kRed : kGreen; };
   return p;
 }
@@ -167,7 +167,7 @@ TEST(saver_rendering, IndexedPicturesShowTheColoursOfTheirTables) {
                         {"1 bit, info header", 1, false, 0}};
   for (const Case& c : cases) {
     SaverWorld world(320, 240);
-    BmpSpec picture;
+    BmpPicture picture;
     picture.width = 160;
     picture.height = 120;
     picture.bits = c.bits;
@@ -191,10 +191,10 @@ class saver_palette : public ::testing::Test {
  protected:
   saver_palette() : world_(64, 64) {}
 
-  // The LOGPALETTE built for a picture made from `spec`, loaded as the saver loads it.
-  std::vector<BYTE> BuildFor(const BmpSpec& spec) {
+  // The LOGPALETTE built for a picture made from `picture`, loaded as the saver loads it.
+  std::vector<BYTE> BuildFor(const BmpPicture& picture) {
     const std::filesystem::path file = world_.picture_directory() / "palette.bmp";
-    const std::vector<std::uint8_t> bytes = MakeBmp(spec);
+    const std::vector<std::uint8_t> bytes = MakeBmp(picture);
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -236,14 +236,14 @@ TEST_F(saver_palette, EntriesComeFromTheColourTableOfEitherHeaderKind) {
       {"more colours than the buffer holds: cut to 511", 8, false, 600, 511},
   };
   for (const Case& c : cases) {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.bits = c.bits;
-    spec.core_header = c.core_header;
-    spec.clr_used = c.clr_used;
-    for (std::uint32_t i = 0; i < 600; ++i) spec.palette.push_back(TableColour(i));
-    const std::vector<BYTE> palette = BuildFor(spec);
+    BmpPicture picture;
+    picture.width = 4;
+    picture.height = 2;
+    picture.bits = c.bits;
+    picture.core_header = c.core_header;
+    picture.clr_used = c.clr_used;
+    for (std::uint32_t i = 0; i < 600; ++i) picture.palette.push_back(TableColour(i));
+    const std::vector<BYTE> palette = BuildFor(picture);
     EXPECT_EQ(WordAt(palette, 0), 0x300) << c.what;
     ASSERT_EQ(WordAt(palette, 2), c.expected_entries) << c.what;
     for (std::uint32_t i = 0; i < c.expected_entries; ++i) {

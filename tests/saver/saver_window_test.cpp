@@ -182,7 +182,7 @@ TEST(saver_window, DestroyedBeforeAnyPictureFreesNothingAndStopsTheTimer) {
 
 TEST(saver_window, WithoutAPaletteBufferThePictureIsDrawnAllTheSame) {
   SaverWorld world(64, 48);
-  BmpSpec picture;
+  BmpPicture picture;
   picture.width = 8;
   picture.height = 8;
   picture.bits = 8;
@@ -205,13 +205,13 @@ TEST(saver_window, WithoutAPaletteBufferThePictureIsDrawnAllTheSame) {
 // buffer and block they take; closing the saver gives back the rest.
 TEST(saver_window, ALongShowLeavesNoObjectBehind) {
   SaverWorld world(320, 240);
-  BmpSpec eight_bits;
+  BmpPicture eight_bits;
   eight_bits.width = 100;
   eight_bits.height = 50;
   eight_bits.bits = 8;
   eight_bits.palette = {kRed, kGreen};
   eight_bits.pixel = [](int x, int) { return static_cast<std::uint32_t>(x % 2); };
-  BmpSpec core_four_bits = eight_bits;
+  BmpPicture core_four_bits = eight_bits;
   core_four_bits.bits = 4;
   core_four_bits.core_header = true;
   world.write_catalogue({Picture("a", "Alpha", eight_bits),

@@ -55,7 +55,7 @@ void ResetSaverState() {
 
 }  // namespace
 
-CatalogueEntry Picture(std::string name, std::string title, BmpSpec picture) {
+CatalogueEntry Picture(std::string name, std::string title, BmpPicture picture) {
   return {std::move(name), std::move(title), CatalogueEntry::Kind::Packed, std::move(picture), {}};
 }
 
@@ -68,7 +68,7 @@ CatalogueEntry MissingPicture(std::string name, std::string title) {
   return {std::move(name), std::move(title), CatalogueEntry::Kind::Missing, {}, {}};
 }
 
-CatalogueEntry CorruptPicture(std::string name, std::string title, BmpSpec picture) {
+CatalogueEntry CorruptPicture(std::string name, std::string title, BmpPicture picture) {
   return {std::move(name), std::move(title), CatalogueEntry::Kind::Corrupt, std::move(picture),
           {}};
 }

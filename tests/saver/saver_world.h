@@ -38,14 +38,14 @@ struct CatalogueEntry {
   std::string name;
   std::string title;
   Kind kind = Kind::Packed;
-  BmpSpec picture;
+  BmpPicture picture;
   std::filesystem::path bmp_file;  // when not empty, packed instead of `picture`
 };
 
-CatalogueEntry Picture(std::string name, std::string title, BmpSpec picture);
+CatalogueEntry Picture(std::string name, std::string title, BmpPicture picture);
 CatalogueEntry PictureFile(std::string name, std::string title, std::filesystem::path bmp_file);
 CatalogueEntry MissingPicture(std::string name, std::string title);
-CatalogueEntry CorruptPicture(std::string name, std::string title, BmpSpec picture);
+CatalogueEntry CorruptPicture(std::string name, std::string title, BmpPicture picture);
 
 // The keys of the saver's section in "control.ini"; a negative value leaves the key out.
 struct SettingsText {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-struct BmpSpec {
+struct BmpPicture {
   int width = 1;
   int height = 1;
   int bits = 24;
@@ -20,8 +20,11 @@ struct BmpSpec {
   std::function<std::uint32_t(int x, int y)> pixel = [](int, int) { return 0u; };
 };
 
+// The earlier name of BmpPicture, which the tick benchmark still uses.
+using BmpSpec = BmpPicture;
+
 // The whole file, its 14-byte file header included.
-std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> MakeBmp(const BmpPicture& picture);
 
 // A picture of one colour, 24 bits per pixel.
-BmpSpec SolidPicture(int width, int height, std::uint32_t colour);
+BmpPicture SolidPicture(int width, int height, std::uint32_t colour);
