@@ -64,9 +64,7 @@ std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info) {
     table_count = std::min<std::uint64_t>(table_count, fits);
     format.colours.resize(static_cast<std::size_t>(table_count));
     for (std::size_t i = 0; i < format.colours.size(); ++i) {
-      const unsigned char* entry = base + header_size + i * entry_size;  // blue, green, red
-      format.colours[i] =
-          (std::uint32_t{entry[2]} << 16) | (std::uint32_t{entry[1]} << 8) | entry[0];
+      format.colours[i] = PixelFromBgr(base + header_size + i * entry_size);
     }
   }
   format.stride = (format.width * format.bit_count + 31) / 32 * 4;

@@ -21,6 +21,12 @@ struct DibFormat {
   std::int64_t stride = 0;  // bytes per row, padded to 4
 };
 
+// The screen pixel (0x00RRGGBB) of three bytes stored blue, green, red, as colour tables and
+// 24- and 32-bit pixels hold them.
+inline std::uint32_t PixelFromBgr(const unsigned char* bgr) {
+  return (std::uint32_t{bgr[2]} << 16) | (std::uint32_t{bgr[1]} << 8) | bgr[0];
+}
+
 // The largest header a description may have when it is not in a global block (a caller's own
 // structure): the biggest header kind there is. A block bounds it instead.
 inline constexpr DWORD kLargestDibHeader = 124;

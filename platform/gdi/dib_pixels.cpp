@@ -34,14 +34,8 @@ std::optional<std::uint32_t> FetchPixel(const DibFormat& format, const unsigned 
       return (Expand5((value >> 10) & 31u) << 16) | (Expand5((value >> 5) & 31u) << 8) |
              Expand5(value & 31u);
     }
-    case 24: {
-      const unsigned char* p = row + 3 * column;
-      return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-    }
-    default: {  // 32: blue, green, red, unused
-      const unsigned char* p = row + 4 * column;
-      return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-    }
+    case 24: return PixelFromBgr(row + 3 * column);
+    default: return PixelFromBgr(row + 4 * column);  // 32: blue, green, red, unused
   }
 }
 
@@ -69,10 +63,7 @@ void FetchPixels(const DibFormat& format, const unsigned char* row, const std::i
       for (int i = 0; i < count; ++i) out[i] = indexed(row[columns[i]]);
       break;
     case 24:
-      for (int i = 0; i < count; ++i) {
-        const unsigned char* p = row + 3 * columns[i];
-        out[i] = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-      }
+      for (int i = 0; i < count; ++i) out[i] = PixelFromBgr(row + 3 * columns[i]);
       break;
     default:  // 16 and 32 bits are rare: the careful path serves them
       for (int i = 0; i < count; ++i) {
