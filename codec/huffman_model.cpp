@@ -58,28 +58,57 @@ bool RefreshToRoot(WORD node, WORD sibling) {
 
 void RecomputeCounts(WORD node, WORD sibling) { RefreshToRoot(node, sibling); }
 
-void UpdateModel(WORD symbol) {
-  WORD node = static_cast<WORD>(symbol + FirstLeafNode);
-  nodes[node].Count = WrappingSum(nodes[node].Count, 1);
-  if (nodes[node].Parent == RootNode) return;  // neither refresh nor rescale test
-  bool sums_exact = RefreshToRoot(node, SiblingOf(node));
+namespace {
 
-  for (;;) {
-    const WORD parent = nodes[node].Parent;
-    const WORD grandparent = nodes[parent].Parent;
-    HuffmanNode& g = nodes[grandparent];
-    const int uncle_side = g.Child[LeftChild] == parent ? RightChild : LeftChild;
+// The deepest leaf lies 628 levels below the root.
+constexpr int MaxDepth = FirstLeafNode - 1;
+
+// A leaf's path as the coder found it: Node[d] is the node at depth d (Node[0] the root) and
+// Side[d] which child of Node[d - 1] it is. Encoding and decoding walk the path anyway, so the
+// update takes it from them instead of chasing parents twice more.
+struct LeafPath {
+  WORD Node[MaxDepth + 1];
+  BYTE Side[MaxDepth + 1];
+};
+
+// UpdateModel for the leaf at path.Node[depth]. The swaps below change children of the nodes on
+// the path but never which node sits at which depth of it (the climb visits the nodes the leaf
+// had above it before the update), so the path stays valid throughout; children are read from
+// the tree as it is at each step.
+void UpdateAlongPath(const LeafPath& path, int depth) {
+  const WORD leaf = path.Node[depth];
+  nodes[leaf].Count = WrappingSum(nodes[leaf].Count, 1);
+  if (depth == 1) return;  // a child of the root: neither refresh nor rescale test
+
+  INT sum = nodes[leaf].Count;
+  for (int d = depth; d >= 1; --d) {
+    HuffmanNode& parent = nodes[path.Node[d - 1]];
+    sum = WrappingSum(sum, nodes[parent.Child[path.Side[d] ^ 1]].Count);
+    parent.Count = sum;
+  }
+  bool sums_exact = true;
+  // Exactly equal: a root count that jumps past the mark does not rescale.
+  if (sum == RescaleRootCount) {
+    HalveAllCounts();
+    sums_exact = false;
+  }
+
+  for (int d = depth; d >= 2; --d) {
+    const WORD node = path.Node[d];
+    const WORD parent = path.Node[d - 1];
+    HuffmanNode& g = nodes[path.Node[d - 2]];
+    const int uncle_side = path.Side[d - 1] ^ 1;
     const WORD uncle = g.Child[uncle_side];
     if (nodes[uncle].Count < nodes[node].Count) {
       // The node takes the uncle's slot in the grandparent, the uncle the node's slot in the
       // parent; each keeps its side.
       HuffmanNode& p = nodes[parent];
-      const int node_side = p.Child[LeftChild] == node ? LeftChild : RightChild;
-      const WORD former_sibling = p.Child[1 - node_side];
+      const int node_side = path.Side[d];
+      const WORD former_sibling = p.Child[node_side ^ 1];
       g.Child[uncle_side] = node;
       p.Child[node_side] = uncle;
       nodes[uncle].Parent = parent;
-      nodes[node].Parent = grandparent;
+      nodes[node].Parent = path.Node[d - 2];
       if (sums_exact) {
         // The refresh from here would give the grandparent uncle + sibling + node, the sum it
         // already holds, and so change nothing above it, the root's count and its rescale test
@@ -90,42 +119,75 @@ void UpdateModel(WORD symbol) {
         sums_exact = RefreshToRoot(uncle, former_sibling);
       }
     }
-    // Climb from the parent the node had before this pass, swapped or not.
-    node = parent;
-    if (grandparent == RootNode) return;
   }
+}
+
+// The path of symbol's leaf, walked up from the leaf; returns its depth.
+int FindLeafPath(WORD symbol, LeafPath& path) {
+  int depth = 0;
+  for (WORD node = static_cast<WORD>(symbol + FirstLeafNode); node != RootNode; node = nodes[node].Parent) {
+    ++depth;
+  }
+  WORD node = static_cast<WORD>(symbol + FirstLeafNode);
+  for (int d = depth; d >= 1; --d) {
+    const WORD parent = nodes[node].Parent;
+    path.Node[d] = node;
+    path.Side[d] = nodes[parent].Child[RightChild] == node ? BYTE{1} : BYTE{0};
+    node = parent;
+  }
+  path.Node[0] = RootNode;
+  return depth;
+}
+
+}  // namespace
+
+void UpdateModel(WORD symbol) {
+  LeafPath path;
+  UpdateAlongPath(path, FindLeafPath(symbol, path));
 }
 
 void EncodeSymbol(BitWriterState& writer, WORD symbol) {
-  // The path is noted leaf first and written root first; the deepest leaf lies 628 levels down.
-  constexpr int MaxDepth = FirstLeafNode - 1;
-  constexpr int WordBits = 64;
-  std::uint64_t path[(MaxDepth + WordBits - 1) / WordBits] = {};
-  int depth = 0;
-  for (WORD node = static_cast<WORD>(symbol + FirstLeafNode); node != RootNode;) {
-    const WORD parent = nodes[node].Parent;
-    const std::uint64_t is_right = nodes[parent].Child[RightChild] == node ? 1u : 0u;
-    path[depth / WordBits] |= is_right << (depth % WordBits);
-    ++depth;
-    node = parent;
-  }
+  LeafPath path;
+  const int depth = FindLeafPath(symbol, path);
   constexpr int LongestBulkCode = 56;
   if (depth <= LongestBulkCode) {
-    WriteCodeBits(writer, path[0], depth);  // bit depth - 1 (the root's child) goes first
-    UpdateModel(symbol);
-    return;
+    std::uint64_t code = 0;
+    for (int d = 1; d <= depth; ++d) code = (code << 1) | path.Side[d];
+    WriteCodeBits(writer, code, depth);
+  } else {
+    for (int d = 1; d <= depth; ++d) WriteBit(writer, path.Side[d]);
   }
-  while (depth > 0) {
-    --depth;
-    WriteBit(writer, static_cast<WORD>((path[depth / WordBits] >> (depth % WordBits)) & 1u));
-  }
-  UpdateModel(symbol);
+  UpdateAlongPath(path, depth);
 }
 
 WORD DecodeSymbol(BitReaderState& reader) {
+  // The reader's bits are kept in locals for the walk; ReadBit serves the refills (and the end
+  // of the input) with the reader's state written back first.
+  LeafPath path;
+  path.Node[0] = RootNode;
+  unsigned byte = reader.CurrentByte;
+  INT left = reader.BitsLeft;
   WORD node = RootNode;
-  while (node < FirstLeafNode) node = nodes[node].Child[ReadBit(reader)];
-  const WORD symbol = static_cast<WORD>(node - FirstLeafNode);
-  UpdateModel(symbol);
-  return symbol;
+  int depth = 0;
+  do {
+    unsigned bit;
+    if (left != 0) {
+      bit = (byte >> 7) & 1u;
+      byte <<= 1;
+      --left;
+    } else {
+      reader.BitsLeft = 0;
+      bit = ReadBit(reader);
+      byte = reader.CurrentByte;
+      left = reader.BitsLeft;
+    }
+    node = nodes[node].Child[bit];
+    ++depth;
+    path.Node[depth] = node;
+    path.Side[depth] = static_cast<BYTE>(bit);
+  } while (node < FirstLeafNode);
+  reader.CurrentByte = static_cast<WORD>(byte);
+  reader.BitsLeft = left;
+  UpdateAlongPath(path, depth);
+  return static_cast<WORD>(node - FirstLeafNode);
 }
