@@ -103,29 +103,53 @@ inline int AgreeingLength(int a, int b, int limit) {
   return j;
 }
 
-int FindLongestMatch(int start, int chain_limit) {
-  if (start == WindowSize) start = 0;
-  int available = fill_position - start;
-  if (available < 0) available += WindowSize;
-  // No candidate can be longer than this; once the best reaches it the walk cannot change.
-  const int length_bound = std::min(MaxMatchLength, available);
+inline std::uint32_t FourBytesAt(const BYTE* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The chain walk of FindLongestMatch. A candidate can only be accepted when it agrees with the
+// start up to and including the byte at the best length so far; one that differs there is
+// skipped unmeasured. Without TextFlag a skipped candidate has no other effect, so the test may
+// take the four bytes ending at the best length at once; with it only that one byte is tested,
+// since a measured candidate with a long gap ends the walk.
+template <bool Text>
+int WalkChain(int start, int length_bound, int chain_limit) {
   const int short_gap_limit = BinaryFlag != 0 ? ShortMatchGapLimitBinary : ShortMatchGapLimit;
+  const BYTE* const s = window + start;
   int best = 0;
-  int examined = 0;
+  int remaining = chain_limit;
   for (WORD m = HashHead[HashAt(start)]; m != NoPosition; m = OlderLink[m]) {
-    if (++examined > chain_limit || best >= length_bound) break;
-    if (window[start + best] != window[m + best]) continue;
+    if (--remaining < 0) break;
+    if (!Text && best >= MinMatchLength) {
+      if (FourBytesAt(window + m + best - 3) != FourBytesAt(s + best - 3)) continue;
+    } else if (window[m + best] != s[best]) {
+      continue;
+    }
     int distance = start - m;
     if (distance < 0) distance += WindowSize;
     const int length = AgreeingLength(start, m, std::min(length_bound, distance));
     const int gap = distance - length;
-    if (TextFlag != 0 && gap > TextGapLimit) break;
+    if (Text && gap > TextGapLimit) break;
     if (length > best && gap <= GreatestGap && (length > MinMatchLength || gap <= short_gap_limit)) {
       best = length;
       MatchGap = static_cast<WORD>(gap);
+      // No candidate can be longer than the bound: the rest of the walk cannot change anything.
+      if (best >= length_bound) break;
     }
   }
   return best;
+}
+
+int FindLongestMatch(int start, int chain_limit) {
+  if (start == WindowSize) start = 0;
+  int available = fill_position - start;
+  if (available < 0) available += WindowSize;
+  const int length_bound = std::min(MaxMatchLength, available);
+  if (length_bound <= 0) return 0;
+  return TextFlag != 0 ? WalkChain<true>(start, length_bound, chain_limit)
+                       : WalkChain<false>(start, length_bound, chain_limit);
 }
 
 void ProbeTextLines() {
