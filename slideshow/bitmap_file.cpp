@@ -41,8 +41,6 @@ DWORD ColourCount(const BYTE* dib) {
   return count != 0 ? count : ColourCountForBits(BitCount(dib));
 }
 
-DWORD ColourEntryBytes(const BYTE* dib) { return IsCoreHeader(dib) ? 3 : 4; }
-
 bool IsCompressed(const BYTE* dib) {
   return !IsCoreHeader(dib) && DibHeaderSize(dib) >= kInfoHeaderWithCompression &&
          ReadDword(dib + 16) != BI_RGB;
@@ -61,7 +59,7 @@ bool IsLoadable(const BYTE* dib, DWORD size) {
   if (direct && IsCompressed(dib)) return false;
 
   const std::uint64_t table =
-      std::uint64_t{ColourCount(dib)} * std::uint64_t{ColourEntryBytes(dib)};
+      std::uint64_t{ColourCount(dib)} * std::uint64_t{DibColourEntryBytes(dib)};
   std::uint64_t rows = 0;
   if (!IsCompressed(dib)) {
     const std::uint64_t row_bytes = (std::uint64_t{DibWidth(dib)} * bits + 31) / 32 * 4;
@@ -125,8 +123,10 @@ WORD DibWidth(const BYTE* dib) { return ReadWord(dib + 4); }
 
 WORD DibHeight(const BYTE* dib) { return ReadWord(dib + (IsCoreHeader(dib) ? 6 : 8)); }
 
+DWORD DibColourEntryBytes(const BYTE* dib) { return IsCoreHeader(dib) ? 3 : 4; }
+
 BYTE* DibBits(PackedDib dib) {
   DibColourCount = ColourCount(dib);
-  DibColourTableSize = ColourEntryBytes(dib) * DibColourCount;
+  DibColourTableSize = DibColourEntryBytes(dib) * DibColourCount;
   return dib + DibHeaderSize(dib) + DibColourTableSize;
 }

@@ -37,6 +37,8 @@ DWORD DibHeaderSize(const BYTE* dib);
 WORD DibWidth(const BYTE* dib);
 // bcHeight (offset 6) for a core header, else the low 16 bits of biHeight (offset 8).
 WORD DibHeight(const BYTE* dib);
+// The bytes of one colour-table entry: 3 (blue, green, red) for a core header, else 4.
+DWORD DibColourEntryBytes(const BYTE* dib);
 
 // The address of the pixel rows: the block plus the header size plus the colour table's size.
 // Sets DibColourCount and DibColourTableSize to describe `dib`.

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr WORD kPaletteVersion = 0x300;
-constexpr DWORD kCoreHeaderSize = 12;
 constexpr UINT kTitleFormat = DT_NOPREFIX | DT_SINGLELINE | DT_BOTTOM | DT_CENTER;   // 0x829
 constexpr UINT kBannerFormat = DT_NOPREFIX | DT_SINGLELINE | DT_CENTER;              // 0x821
 constexpr INT kTitleBufferSize = 1000;
@@ -77,7 +76,7 @@ void DrawBanner(HDC dc, RECT& client) {
 
 void BuildSlidePalette(PackedDib picture, BYTE* buffer) {
   const BYTE* table = DibBits(picture) - DibColourTableSize;
-  const DWORD entry_size = DibHeaderSize(picture) == kCoreHeaderSize ? 3 : 4;
+  const DWORD entry_size = DibColourEntryBytes(picture);
   // The loader keeps only pictures whose block holds their whole colour table.
   const DWORD count = std::min(DibColourCount, DWORD{kMaxPaletteEntries});
   PutWord(buffer, kPaletteVersion);
