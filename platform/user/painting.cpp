@@ -22,7 +22,8 @@ RECT ScreenBounds() {
 
 void FillDesktop(const RECT& r) {
   Surface& f = screen().frame();
-  RECT clipped = IntersectRects(r, RECT{0, 0, static_cast<INT>(f.width), static_cast<INT>(f.height)});
+  RECT clipped =
+      IntersectRects(r, RECT{0, 0, static_cast<INT>(f.width), static_cast<INT>(f.height)});
   if (IsEmptyRect(clipped)) return;
   for (int y = clipped.top; y < clipped.bottom; ++y) {
     std::uint32_t* row = f.pixels + static_cast<std::ptrdiff_t>(y) * f.stride;
@@ -105,7 +106,8 @@ void InvalidateScreenArea(Window& w, const RECT& piece) {
 
 std::vector<RECT> VisibleRegion(const Window& w, bool whole_window) {
   if (!IsShown(w) || !ActiveScreen()) return {};
-  RECT base = IntersectRects(whole_window ? WindowScreenRect(w) : ClientScreenRect(w), ScreenBounds());
+  RECT base =
+      IntersectRects(whole_window ? WindowScreenRect(w) : ClientScreenRect(w), ScreenBounds());
   for (const Window* p = find(w.parent); p; p = find(p->parent)) {
     base = IntersectRects(base, ClientScreenRect(*p));
   }
