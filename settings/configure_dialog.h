@@ -3,6 +3,7 @@
 
 #include "platform/types.h"
 
+// The dialog template of the configuration dialog, which RunConfigureDialog runs.
 inline constexpr WORD kConfigureDialogTemplateId = 2003;
 
 // The most minutes the dialog hands on: the platform takes the timeout as 16 bits of seconds,

@@ -15,8 +15,7 @@
 
 // The class of the saver window.
 inline constexpr char kSaverWindowClass[] = "WindowsScreenSaverClass";
-// The dialog template that RunConfigureDialog runs, and the module's icon.
-inline constexpr WORD kConfigureDialogId = 2003;
+// The module's icon.
 inline constexpr WORD kSaverIconId = 100;
 
 // Registers the saver window class and creates the screen-sized topmost popup SaverWindow.

@@ -40,25 +40,25 @@ fs::path BenchPicture(const std::string& prefix) {
   return found;
 }
 
-BmpSpec MadePicture(int width, int height, int bits) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bits = bits;
+BmpPicture MadePicture(int width, int height, int bits) {
+  BmpPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.bits = bits;
   if (bits == 8) {
-    for (std::uint32_t i = 0; i < 256; ++i) spec.palette.push_back(i << 16 | (255 - i) << 8 | i / 2);
-    spec.pixel = [](int x, int y) {
+    for (std::uint32_t i = 0; i < 256; ++i) picture.palette.push_back(i << 16 | (255 - i) << 8 | i / 2);
+    picture.pixel = [](int x, int y) {
       return static_cast<std::uint32_t>((x / 3 + y / 5 + ((x * y) % 7)) & 0xFF);
     };
   } else {
-    spec.pixel = [width, height](int x, int y) {
+    picture.pixel = [width, height](int x, int y) {
       const auto r = static_cast<std::uint32_t>(x * 255 / width);
       const auto g = static_cast<std::uint32_t>(y * 255 / height);
       const auto b = static_cast<std::uint32_t>(((x ^ y) & 0x3F) + 96);
       return r << 16 | g << 8 | b;
     };
   }
-  return spec;
+  return picture;
 }
 
 enum class Unpack { Yes, No };

@@ -20,9 +20,6 @@ struct BmpPicture {
   std::function<std::uint32_t(int x, int y)> pixel = [](int, int) { return 0u; };
 };
 
-// The earlier name of BmpPicture, which the tick benchmark still uses.
-using BmpSpec = BmpPicture;
-
 // The whole file, its 14-byte file header included.
 std::vector<std::uint8_t> MakeBmp(const BmpPicture& picture);
 
