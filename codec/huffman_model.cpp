@@ -71,19 +71,20 @@ struct LeafPath {
   BYTE Side[MaxDepth + 1];
 };
 
-// UpdateModel for the leaf at path.Node[depth]. The swaps below change children of the nodes on
+// UpdateModel for the leaf at node_at[depth], node_at and side_at being the Node and Side arrays
+// of a LeafPath from the root's entry on. The swaps below change children of the nodes on
 // the path but never which node sits at which depth of it (the climb visits the nodes the leaf
 // had above it before the update), so the path stays valid throughout; children are read from
 // the tree as it is at each step.
-void UpdateAlongPath(const LeafPath& path, int depth) {
-  const WORD leaf = path.Node[depth];
+void UpdateAlongPath(const WORD* node_at, const BYTE* side_at, int depth) {
+  const WORD leaf = node_at[depth];
   nodes[leaf].Count = WrappingSum(nodes[leaf].Count, 1);
   if (depth == 1) return;  // a child of the root: neither refresh nor rescale test
 
   INT sum = nodes[leaf].Count;
   for (int d = depth; d >= 1; --d) {
-    HuffmanNode& parent = nodes[path.Node[d - 1]];
-    sum = WrappingSum(sum, nodes[parent.Child[path.Side[d] ^ 1]].Count);
+    HuffmanNode& parent = nodes[node_at[d - 1]];
+    sum = WrappingSum(sum, nodes[parent.Child[side_at[d] ^ 1]].Count);
     parent.Count = sum;
   }
   bool sums_exact = true;
@@ -94,21 +95,21 @@ void UpdateAlongPath(const LeafPath& path, int depth) {
   }
 
   for (int d = depth; d >= 2; --d) {
-    const WORD node = path.Node[d];
-    const WORD parent = path.Node[d - 1];
-    HuffmanNode& g = nodes[path.Node[d - 2]];
-    const int uncle_side = path.Side[d - 1] ^ 1;
+    const WORD node = node_at[d];
+    const WORD parent = node_at[d - 1];
+    HuffmanNode& g = nodes[node_at[d - 2]];
+    const int uncle_side = side_at[d - 1] ^ 1;
     const WORD uncle = g.Child[uncle_side];
     if (nodes[uncle].Count < nodes[node].Count) {
       // The node takes the uncle's slot in the grandparent, the uncle the node's slot in the
       // parent; each keeps its side.
       HuffmanNode& p = nodes[parent];
-      const int node_side = path.Side[d];
+      const int node_side = side_at[d];
       const WORD former_sibling = p.Child[node_side ^ 1];
       g.Child[uncle_side] = node;
       p.Child[node_side] = uncle;
       nodes[uncle].Parent = parent;
-      nodes[node].Parent = path.Node[d - 2];
+      nodes[node].Parent = node_at[d - 2];
       if (sums_exact) {
         // The refresh from here would give the grandparent uncle + sibling + node, the sum it
         // already holds, and so change nothing above it, the root's count and its rescale test
@@ -122,42 +123,47 @@ void UpdateAlongPath(const LeafPath& path, int depth) {
   }
 }
 
-// The path of symbol's leaf, walked up from the leaf; returns its depth.
-int FindLeafPath(WORD symbol, LeafPath& path) {
-  int depth = 0;
-  for (WORD node = static_cast<WORD>(symbol + FirstLeafNode); node != RootNode; node = nodes[node].Parent) {
-    ++depth;
-  }
-  WORD node = static_cast<WORD>(symbol + FirstLeafNode);
-  for (int d = depth; d >= 1; --d) {
+// The path of symbol's leaf, walked up from the leaf and so filled from the end of path: the
+// leaf's entry is MaxDepth, the root's the index returned (MaxDepth less the leaf's depth). code
+// gets the code's last 64 bits, the leaf's own side in bit 0.
+int FindLeafPath(WORD symbol, LeafPath& path, std::uint64_t& code) {
+  constexpr int WordBits = 64;
+  std::uint64_t bits = 0;
+  int i = MaxDepth;
+  for (WORD node = static_cast<WORD>(symbol + FirstLeafNode); node != RootNode; --i) {
     const WORD parent = nodes[node].Parent;
-    path.Node[d] = node;
-    path.Side[d] = nodes[parent].Child[RightChild] == node ? BYTE{1} : BYTE{0};
+    const unsigned side = nodes[parent].Child[RightChild] == node ? 1u : 0u;
+    path.Node[i] = node;
+    path.Side[i] = static_cast<BYTE>(side);
+    bits |= static_cast<std::uint64_t>(side) << ((MaxDepth - i) % WordBits);
     node = parent;
   }
-  path.Node[0] = RootNode;
-  return depth;
+  path.Node[i] = RootNode;
+  code = bits;
+  return i;
 }
 
 }  // namespace
 
 void UpdateModel(WORD symbol) {
   LeafPath path;
-  UpdateAlongPath(path, FindLeafPath(symbol, path));
+  std::uint64_t code;
+  const int root = FindLeafPath(symbol, path, code);
+  UpdateAlongPath(path.Node + root, path.Side + root, MaxDepth - root);
 }
 
 void EncodeSymbol(BitWriterState& writer, WORD symbol) {
   LeafPath path;
-  const int depth = FindLeafPath(symbol, path);
+  std::uint64_t code;
+  const int root = FindLeafPath(symbol, path, code);
+  const int depth = MaxDepth - root;
   constexpr int LongestBulkCode = 56;
   if (depth <= LongestBulkCode) {
-    std::uint64_t code = 0;
-    for (int d = 1; d <= depth; ++d) code = (code << 1) | path.Side[d];
-    WriteCodeBits(writer, code, depth);
+    WriteCodeBits(writer, code, depth);  // bit depth - 1, the root's child, goes first
   } else {
-    for (int d = 1; d <= depth; ++d) WriteBit(writer, path.Side[d]);
+    for (int i = root + 1; i <= MaxDepth; ++i) WriteBit(writer, path.Side[i]);
   }
-  UpdateAlongPath(path, depth);
+  UpdateAlongPath(path.Node + root, path.Side + root, depth);
 }
 
 WORD DecodeSymbol(BitReaderState& reader) {
@@ -188,6 +194,6 @@ WORD DecodeSymbol(BitReaderState& reader) {
   } while (node < FirstLeafNode);
   reader.CurrentByte = static_cast<WORD>(byte);
   reader.BitsLeft = left;
-  UpdateAlongPath(path, depth);
+  UpdateAlongPath(path.Node, path.Side, depth);
   return static_cast<WORD>(node - FirstLeafNode);
 }
