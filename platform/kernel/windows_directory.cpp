@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/kernel.h"
 
@@ -26,8 +27,20 @@ std::string HomeDirectory() {
   return {};
 }
 
+// A relative KOVASHOW_WINDIR is taken from the directory the program started in, and given
+// out absolute: the paths formed from it (the saver's own path in "System.ini", among them)
+// must name the same files from anywhere.
+std::string AbsoluteFromWorkingDirectory(std::string dir) {
+  if (dir.starts_with('/')) return dir;
+  char working[4096];
+  if (getcwd(working, sizeof working) == nullptr) return {};
+  return std::string(working) + "/" + dir;
+}
+
 std::string ConfiguredWindowsDirectory() {
-  if (std::string dir = EnvironmentValue("KOVASHOW_WINDIR"); !dir.empty()) return dir;
+  if (std::string dir = EnvironmentValue("KOVASHOW_WINDIR"); !dir.empty()) {
+    return AbsoluteFromWorkingDirectory(std::move(dir));
+  }
   if (std::string config = EnvironmentValue("XDG_CONFIG_HOME"); config.starts_with('/')) {
     return config + "/kovashow";
   }

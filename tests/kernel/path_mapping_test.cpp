@@ -55,6 +55,15 @@ TEST_F(kernel_path_mapping, WindowsDirectoryFromTheEnvironment) {
   EXPECT_TRUE(std::filesystem::is_directory(nested)) << "created when first needed";
   EXPECT_EQ(GetWindowsDirectory(buffer, 4), nested.size() + 1) << "the size it needs";
 
+  // A relative directory is taken from the working directory and given out absolute.
+  const std::filesystem::path started_in = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  setenv("KOVASHOW_WINDIR", "relative/windir", 1);
+  GetWindowsDirectory(buffer, sizeof buffer);
+  std::filesystem::current_path(started_in);
+  EXPECT_EQ(std::string(buffer), (std::filesystem::canonical(dir_) / "relative" / "windir").string());
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "relative" / "windir"));
+
   const std::string saved_home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
   unsetenv("KOVASHOW_WINDIR");
   setenv("XDG_CONFIG_HOME", (dir_ / "xdg").c_str(), 1);
