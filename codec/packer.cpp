@@ -86,21 +86,21 @@ void HashRemoveOldest(int p) {
   }
 }
 
-// Leading bytes that agree at a and b (window positions), at most limit (at most 64).
+// Leading bytes that agree at a and b (window positions), at most limit (at most 64). Compares
+// whole words, the last one cut to the limit: a word starts at most 56 bytes on, so it ends
+// within the 64 bytes the mirror keeps readable from any position.
 inline int AgreeingLength(int a, int b, int limit) {
   const BYTE* pa = window + a;
   const BYTE* pb = window + b;
-  int j = 0;
-  while (j + 8 <= limit) {
+  for (int j = 0; j < limit; j += 8) {
     std::uint64_t wa;
     std::uint64_t wb;
     std::memcpy(&wa, pa + j, 8);
     std::memcpy(&wb, pb + j, 8);
-    if (wa != wb) return j + __builtin_ctzll(wa ^ wb) / 8;  // little-endian: first differing byte
-    j += 8;
+    // Little-endian: the lowest differing byte is the first.
+    if (wa != wb) return std::min(limit, j + __builtin_ctzll(wa ^ wb) / 8);
   }
-  while (j < limit && pa[j] == pb[j]) ++j;
-  return j;
+  return limit;
 }
 
 inline std::uint32_t FourBytesAt(const BYTE* p) {
