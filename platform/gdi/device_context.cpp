@@ -62,36 +62,37 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   return previous;
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF colour) {
+namespace {
+
+// The setters' common step: stores `value` in one field of the device context and gives back
+// what the field held, or 0 (nothing changed) for an unknown handle or a value not `allowed`.
+template <typename T>
+T ExchangeState(HDC dc, T DeviceContextState::*field, T value, bool allowed = true) {
   DeviceContextState* state = FindDeviceContext(dc);
-  if (state == nullptr) return 0;
-  const COLORREF previous = state->text_colour;
-  state->text_colour = colour & 0x00FFFFFFu;
+  if (state == nullptr || !allowed) return 0;
+  const T previous = state->*field;
+  state->*field = value;
   return previous;
+}
+
+}  // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+  return ExchangeState(dc, &DeviceContextState::text_colour, colour & 0x00FFFFFFu);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
-  DeviceContextState* state = FindDeviceContext(dc);
-  if (state == nullptr) return 0;
-  const COLORREF previous = state->background_colour;
-  state->background_colour = colour & 0x00FFFFFFu;
-  return previous;
+  return ExchangeState(dc, &DeviceContextState::background_colour, colour & 0x00FFFFFFu);
 }
 
 INT SetBkMode(HDC dc, INT mode) {
-  DeviceContextState* state = FindDeviceContext(dc);
-  if (state == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  const INT previous = state->background_mode;
-  state->background_mode = mode;
-  return previous;
+  return ExchangeState(dc, &DeviceContextState::background_mode, mode,
+                       mode == TRANSPARENT || mode == OPAQUE);
 }
 
 INT SetStretchBltMode(HDC dc, INT mode) {
-  DeviceContextState* state = FindDeviceContext(dc);
-  if (state == nullptr || mode < BLACKONWHITE || mode > COLORONCOLOR) return 0;
-  const INT previous = state->stretch_mode;
-  state->stretch_mode = mode;
-  return previous;
+  return ExchangeState(dc, &DeviceContextState::stretch_mode, mode,
+                       mode >= BLACKONWHITE && mode <= COLORONCOLOR);
 }
 
 INT GetStretchBltMode(HDC dc) {
