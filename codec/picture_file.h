@@ -4,14 +4,21 @@
 
 #include <cstdio>
 
-#include "platform/types.h"
+#include "platform/kernel.h"
+
+// The largest bitmap file the saver loads: a file header of 14 bytes and a global block of at
+// most 256 MiB. An unpack into a file stops there, as nothing larger could be shown.
+inline constexpr DWORD MaxPictureFileBytes = 14 + MaxGlobalBlockBytes;
 
 // Unpacks the picture file at picture_path into a new (or emptied) file at output_path; paths
-// pass through the platform's path mapping. Returns 3 (CodecStatus 3) when the picture file
+// pass through the platform's path mapping, and the output is written only as a regular file,
+// never through a symbolic link (a link or special file there makes the unpack return 4).
+// Returns 3 (CodecStatus 3) when the picture file
 // cannot be opened, the output then untouched; 4 (CodecStatus 4) when the output cannot be
 // opened; otherwise 0, also when the unpack itself failed: CodecStatus 2 for no memory (output
 // left empty), 1 for a picture file that ends before its end symbol (output holds the bytes of
-// every symbol read completely; see UnpackStream).
+// every symbol read completely; see UnpackStream), and also 1 for a picture whose bytes would
+// pass MaxPictureFileBytes: the unpack stops with the bytes before it written.
 WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path);
 
 // Decodes picture data from input (binary, read from its current position up to and including
@@ -21,6 +28,10 @@ WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path);
 // the output is exactly the bytes of the symbols read completely. Neither stream is closed.
 // Window positions not yet written in this unpack read as 0.
 void UnpackStream(std::FILE* input, std::FILE* output);
+
+// UnpackStream that writes at most `most_bytes`: when the next symbol would go past them, the
+// unpack stops there with CodecStatus 1, as for a picture file that ends too soon.
+void UnpackStreamUpTo(std::FILE* input, std::FILE* output, DWORD most_bytes);
 
 // Packs the file at input_path into a new (or emptied) picture file at picture_path. Returns
 // 3 (CodecStatus 3) when the input cannot be opened, the picture file then untouched; 4

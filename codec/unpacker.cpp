@@ -1,4 +1,5 @@
 #include <cstring>
+#include <limits>
 
 #include "codec/bit_stream.h"
 #include "codec/codec_memory.h"
@@ -58,7 +59,7 @@ struct OutputWindow {
 
 }  // namespace
 
-void UnpackStream(std::FILE* input, std::FILE* output) {
+void UnpackStreamUpTo(std::FILE* input, std::FILE* output, DWORD most_bytes) {
   ResetCodec();
   BitReader.Stream = input;
   auto* window = static_cast<BYTE*>(CodecAllocate(WindowSize));
@@ -73,6 +74,10 @@ void UnpackStream(std::FILE* input, std::FILE* output) {
     const WORD symbol = DecodeSymbol(BitReader);
     if (BitReader.InputEnded || symbol == EndSymbol) break;
     if (symbol < EndSymbol) {
+      if (BytesWritten == most_bytes) {
+        CodecStatus = CodecStatusInputEnded;
+        break;
+      }
       out.PutLiteral(static_cast<BYTE>(symbol));
       ++BytesWritten;
       continue;
@@ -82,11 +87,19 @@ void UnpackStream(std::FILE* input, std::FILE* output) {
     const int length = m % LengthsPerClass + MinMatchLength;
     const WORD extra = ReadBits(BitReader, static_cast<INT>(ClassExtraBits[static_cast<std::size_t>(distance_class)]));
     if (BitReader.InputEnded) break;
+    if (static_cast<DWORD>(length) > most_bytes - BytesWritten) {
+      CodecStatus = CodecStatusInputEnded;
+      break;
+    }
     out.CopyMatch(DistanceClasses.Base[distance_class] + extra, length);
     BytesWritten += static_cast<DWORD>(length);
   }
   out.Flush();
   CodecRelease(window);
+}
+
+void UnpackStream(std::FILE* input, std::FILE* output) {
+  UnpackStreamUpTo(input, output, std::numeric_limits<DWORD>::max());
 }
 
 WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path) {
@@ -101,7 +114,7 @@ WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path) {
     CodecStatus = CodecStatusNoOutput;
     return CodecStatusNoOutput;
   }
-  UnpackStream(input, output);
+  UnpackStreamUpTo(input, output, MaxPictureFileBytes);
   std::fclose(output);
   std::fclose(input);
   return 0;

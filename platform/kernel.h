@@ -15,7 +15,14 @@
 // directory lives in the Windows directory; file names are found without regard to case.
 // Sections and keys compare without regard to case; blanks around keys and values do not
 // count; lines starting with ';' are comments; values are taken as they stand (no quotes
-// removed). The layout of the text is described in platform/kernel/profile_text.h.
+// removed). The layout of the text is described in platform/kernel/profile_text.h (a UTF-8
+// byte-order mark and CR-only line ends included).
+//
+// Only regular files are read, at most 1 MiB (kProfileSizeLimit): a file that exists but cannot
+// be read now, or is larger, or is no regular file, reads as it read last in this process (as
+// empty when it never could), so a settings file that turns unreadable while the saver runs does
+// not lose the settings it held; a missing file reads as empty. A parsed file is kept until it
+// changes (platform/kernel/profile_files.h).
 //
 // A value is copied cut to size - 1 bytes and terminated; the result is its length. A missing
 // file, section or key gives the default (null: the empty text), cut the same way. A null key
@@ -34,7 +41,8 @@ UINT GetProfileInt(LPCSTR section, LPCSTR key, INT default_value);
 // null value deletes the key, a null key deletes the section. The file is replaced whole and
 // atomically (a new file beside it, flushed, renamed into place); a file the platform creates
 // is owner-only (0600), an existing one keeps its permissions. FALSE, with the file untouched,
-// when it exists but cannot be read, when it cannot be written, or when the write would not
+// when it exists but cannot be read, when it cannot be written, when it would grow past the
+// read limit, or when the write would not
 // read back as written: a line break in any text, a key that contains '=' or starts with ';'
 // or '[', an empty key, a section that contains ']', a null section.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
@@ -50,6 +58,9 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 // GlobalSize is the block's size in bytes, 0 for an unknown handle. Blocks never move and
 // start zero-filled; GlobalAlloc gives 0 for 0 bytes, for more than 256 MiB, and when a test
 // injected Fault::GlobalAlloc. Live blocks are counted as ObjectKind::GlobalBlock.
+// The largest block: more than any picture the saver can show needs, small enough that a
+// damaged size field cannot claim the machine's memory.
+inline constexpr DWORD MaxGlobalBlockBytes = 256u * 1024u * 1024u;
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 void* GlobalLock(HGLOBAL block);     // null for an unknown handle
 BOOL GlobalUnlock(HGLOBAL block);    // TRUE while the block stays locked

@@ -1,14 +1,15 @@
 #include "platform/entry/instance_lock.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/kernel/file_open.h"
+
 InstanceLock::InstanceLock(const std::string& windows_directory) {
   std::string path = windows_directory + "/.kovashow-" + std::to_string(getuid()) + ".lock";
-  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  fd_ = OpenRegularFile(path, FileAccess::Write);  // the lock file holds no bytes
   if (fd_ < 0) return;
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     another_runs_ = errno == EWOULDBLOCK;

@@ -4,11 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
+
+constexpr std::time_t kStaleSeconds = 60;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -27,6 +34,35 @@ std::string ReplacedPath(const std::string& path) {
   return path;
 }
 
+// Whether `entry` is a temporary file of ours for `name` (".NAME.XXXXXX", as mkstemp fills it).
+bool IsTemporaryFor(std::string_view entry, std::string_view name) {
+  const std::size_t prefix = 1 + name.size() + 1;
+  if (entry.size() != prefix + 6 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+      entry[prefix - 1] != '.') {
+    return false;
+  }
+  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix), entry.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporary files a write that was killed left behind: ours by their name and
+// owner, regular files, and untouched for a minute, so that a write still going on in another
+// process keeps its own.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& name) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = readdir(listing)) {
+    if (!IsTemporaryFor(entry->d_name, name)) continue;
+    struct stat status {};
+    if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) continue;
+    if (now - status.st_mtim.tv_sec < kStaleSeconds) continue;
+    unlinkat(dirfd(listing), entry->d_name, 0);
+  }
+  closedir(listing);
+}
+
 void SyncDirectory(const std::string& directory) {
   const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -36,33 +72,12 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::string();
-    return std::nullopt;
-  }
-  std::string bytes;
-  char chunk[8192];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return bytes;
-}
-
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   const std::string target = ReplacedPath(path);
   const std::size_t slash = target.find_last_of('/');
   const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  RemoveStaleTemporaries(directory, name);
   std::string temporary = directory + "." + name + ".XXXXXX";
 
   const int fd = mkstemp(temporary.data());  // created 0600

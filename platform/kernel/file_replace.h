@@ -1,17 +1,13 @@
-// Whole-file reads and crash-safe whole-file writes, for the profile files.
+// Crash-safe whole-file writes, for the profile files.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-
-// The bytes of the file at `path` (a path of this machine): the empty text when the file does
-// not exist; none when it exists but cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Replaces the file at `path` with `bytes` so that at every moment the file holds either its
 // old or its new bytes: they are written to a new file beside it, flushed to the disk, and
 // renamed into place. A new file is created owner-only (0600); an existing one keeps its
 // permissions, and a symbolic link keeps pointing at the file it names, which is replaced.
-// False, with the old file untouched and nothing left behind, when any step fails.
+// False, with the old file untouched and nothing left behind, when any step fails. Temporary
+// files that an earlier write killed midway left beside it (untouched for a minute) are removed.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes);

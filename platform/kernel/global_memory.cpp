@@ -1,6 +1,6 @@
 // Global memory blocks behind 16-bit handles. A block never moves, so "movable" and "fixed"
 // blocks behave alike: locking gives the same address for the block's whole life. Blocks are
-// always zero-filled. A request of 0 bytes, or of more than kMaxGlobalBlockBytes, fails, as
+// always zero-filled. A request of 0 bytes, or of more than MaxGlobalBlockBytes, fails, as
 // does every allocation a test has made fail with Fault::GlobalAlloc.
 #include <cstdlib>
 #include <functional>
@@ -10,10 +10,6 @@
 #include "platform/kernel.h"
 
 namespace {
-
-// Larger than any picture the saver can show (32767 x 32767 pixels is outside what its bitmap
-// layout serves), small enough that a damaged size field cannot claim the machine's memory.
-constexpr DWORD kMaxGlobalBlockBytes = 256u * 1024u * 1024u;
 
 struct Block {
   BYTE* data;
@@ -51,7 +47,7 @@ Block* Find(HGLOBAL handle) {
 
 HGLOBAL GlobalAlloc(UINT, DWORD bytes) {
   if (ConsumeFault(Fault::GlobalAlloc)) return 0;
-  if (bytes == 0 || bytes > kMaxGlobalBlockBytes) return 0;
+  if (bytes == 0 || bytes > MaxGlobalBlockBytes) return 0;
   const HGLOBAL handle = FreeHandle();
   if (handle == 0) return 0;
   auto* data = static_cast<BYTE*>(std::calloc(bytes, 1));

@@ -1,11 +1,36 @@
 #include "platform/kernel/mapped_stream.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
 
+#include "platform/kernel/file_open.h"
 #include "platform/kernel/path_mapping.h"
+
+namespace {
+
+std::optional<FileAccess> AccessOf(LPCSTR mode) {
+  if (std::strcmp(mode, "rb") == 0) return FileAccess::Read;
+  if (std::strcmp(mode, "wb") == 0) return FileAccess::Write;
+  if (std::strcmp(mode, "wbx") == 0) return FileAccess::CreateNew;
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::FILE* OpenMappedStream(LPCSTR path, LPCSTR mode) {
   const std::string mapped = MapSystemPath(path);
-  if (mapped.empty() || mode == nullptr) return nullptr;
-  return std::fopen(mapped.c_str(), mode);
+  const std::optional<FileAccess> access = mode != nullptr ? AccessOf(mode) : std::nullopt;
+  if (mapped.empty() || !access) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int fd = OpenRegularFile(mapped, *access);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = fdopen(fd, *access == FileAccess::Read ? "rb" : "wb");
+  if (stream == nullptr) close(fd);
+  return stream;
 }

@@ -6,5 +6,8 @@
 
 #include "platform/types.h"
 
-// std::fopen of the mapped path; null when the file cannot be opened.
+// A stream on the mapped path, opened as OpenRegularFile opens files (platform/kernel/
+// file_open.h): "rb" reads an existing regular file, "wb" writes one (created when missing,
+// never through a symbolic link), "wbx" writes a new one. Null (errno set) when the file cannot
+// be opened, is not a regular file, or the mode is none of these.
 std::FILE* OpenMappedStream(LPCSTR path, LPCSTR mode);

@@ -1,8 +1,10 @@
-// The profile functions over ProfileText: every call reads the file afresh, and every write
-// replaces it whole, so other programs' changes are seen at the next call and a failed write
-// leaves the old file as it was.
+// The profile functions over the profile files of profile_files.h: every call looks at the
+// file afresh (parsing it again only when it changed), and every write replaces it whole, so
+// other programs' changes are seen at the next call and a failed write leaves the old file as
+// it was.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,18 +12,18 @@
 #include "platform/kernel.h"
 #include "platform/kernel/file_replace.h"
 #include "platform/kernel/path_mapping.h"
-#include "platform/kernel/profile_text.h"
+#include "platform/kernel/profile_files.h"
 
 namespace {
 
 constexpr char kWinIni[] = "win.ini";
 
-// The profile's text; a missing or unreadable file reads as an empty one.
-ProfileText ReadProfile(LPCSTR file) {
+// The profile's text: a missing file reads as an empty one, a file that cannot be read now as
+// it read last.
+std::shared_ptr<const ProfileText> ReadProfile(LPCSTR file) {
   const std::string path = MapSystemPath(file);
-  const std::optional<std::string> bytes =
-      path.empty() ? std::nullopt : ReadWholeFile(path);
-  return ProfileText(bytes.value_or(std::string()));
+  if (path.empty()) return std::make_shared<const ProfileText>("");
+  return ReadProfileFile(path).text;
 }
 
 // Copies `text` cut to size - 1 bytes, terminated; returns the bytes copied.
@@ -73,17 +75,17 @@ bool IsWritable(LPCSTR section, LPCSTR key, LPCSTR value) {
 INT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
                             INT size, LPCSTR file) {
   if (buffer == nullptr || size <= 0) return 0;
-  const ProfileText profile = ReadProfile(file);
-  if (key == nullptr) return CopyKeyList(profile, section, buffer, size);
+  const std::shared_ptr<const ProfileText> profile = ReadProfile(file);
+  if (key == nullptr) return CopyKeyList(*profile, section, buffer, size);
   const std::optional<std::string> value =
-      section != nullptr ? profile.Value(section, key) : std::nullopt;
+      section != nullptr ? profile->Value(section, key) : std::nullopt;
   if (value) return CopyCut(*value, buffer, size);
   return CopyCut(default_value != nullptr ? default_value : "", buffer, size);
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT default_value, LPCSTR file) {
   const std::optional<std::string> value =
-      section != nullptr && key != nullptr ? ReadProfile(file).Value(section, key)
+      section != nullptr && key != nullptr ? ReadProfile(file)->Value(section, key)
                                            : std::nullopt;
   if (!value || value->empty()) return static_cast<UINT>(default_value);
   UINT number = 0;
@@ -98,9 +100,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (!IsWritable(section, key, value)) return FALSE;
   const std::string path = MapSystemPath(file);
   if (path.empty()) return FALSE;
-  const std::optional<std::string> old_bytes = ReadWholeFile(path);
-  if (!old_bytes) return FALSE;  // never replace a file that could not be read
-  ProfileText profile(*old_bytes);
+  const ProfileFile old_file = ReadProfileFile(path);
+  if (old_file.state == ProfileState::Unreadable) return FALSE;  // never replace what we cannot read
+  ProfileText profile(*old_file.text);
+  const std::string old_bytes = profile.Bytes();
   if (key == nullptr) {
     profile.DeleteSection(section);
   } else if (value == nullptr) {
@@ -109,7 +112,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     profile.SetValue(section, key, value);
   }
   const std::string new_bytes = profile.Bytes();
-  if (new_bytes == *old_bytes) return TRUE;
+  if (new_bytes == old_bytes) return TRUE;
+  if (new_bytes.size() > kProfileSizeLimit) return FALSE;  // it would no longer be read
   return ReplaceWholeFile(path, new_bytes) ? TRUE : FALSE;
 }
 

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -46,22 +48,27 @@ std::optional<Entry> EntryOf(std::string_view line) {
 }  // namespace
 
 ProfileText::ProfileText(std::string_view bytes) {
+  // Editors that save UTF-8 may put the mark first; it belongs to no line.
+  has_utf8_mark_ = bytes.starts_with(kUtf8Mark);
+  if (has_utf8_mark_) bytes.remove_prefix(kUtf8Mark.size());
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
+    const std::size_t end = bytes.find_first_of("\r\n", start);
     Line line;
+    line.text = std::string(bytes.substr(start, end == std::string_view::npos ? end : end - start));
     if (end == std::string_view::npos) {
-      line.text = std::string(bytes.substr(start));
-      end = bytes.size();
-    } else if (end > start && bytes[end - 1] == '\r') {
-      line.text = std::string(bytes.substr(start, end - 1 - start));
-      line.ending = "\r\n";
-    } else {
-      line.text = std::string(bytes.substr(start, end - start));
+      start = bytes.size();
+    } else if (bytes[end] == '\n') {
       line.ending = "\n";
+      start = end + 1;
+    } else if (end + 1 < bytes.size() && bytes[end + 1] == '\n') {
+      line.ending = "\r\n";
+      start = end + 2;
+    } else {
+      line.ending = "\r";  // old Macintosh files end their lines so
+      start = end + 1;
     }
     lines_.push_back(std::move(line));
-    start = end + 1;
   }
   for (const Line& line : lines_) {
     if (!line.ending.empty()) {
@@ -72,7 +79,7 @@ ProfileText::ProfileText(std::string_view bytes) {
 }
 
 std::string ProfileText::Bytes() const {
-  std::string bytes;
+  std::string bytes(has_utf8_mark_ ? kUtf8Mark : std::string_view());
   for (const Line& line : lines_) {
     bytes.append(line.text);
     bytes.append(line.ending);

@@ -16,8 +16,13 @@
 
 class ProfileText {
  public:
-  // Splits `bytes` into lines; LF and CRLF line ends both count, and each line keeps its own.
+  // Splits `bytes` into lines; LF, CRLF and a lone CR all end a line, and each line keeps its
+  // own. A UTF-8 byte-order mark at the start is set apart from the first line (so it cannot
+  // hide the first section) and written back as it was.
   explicit ProfileText(std::string_view bytes);
+
+  // Whether the file starts with a UTF-8 byte-order mark.
+  bool HasUtf8Mark() const { return has_utf8_mark_; }
 
   // The file's bytes, with the changes made.
   std::string Bytes() const;
@@ -30,8 +35,8 @@ class ProfileText {
 
   // Sets `key` in `section` to `value`. An existing entry is rewritten as "key=value" with the
   // key as the file spells it; a new key goes after the section's last entry; a new section
-  // goes at the end of the file. Lines added take the file's own line end (CRLF when its first
-  // line ends so, else LF).
+  // goes at the end of the file. Lines added take the line end of the file's first line (LF
+  // when it has none).
   void SetValue(std::string_view section, std::string_view key, std::string_view value);
 
   // Removes the entry of `key` (the first one) from `section`; nothing when there is none.
@@ -43,7 +48,7 @@ class ProfileText {
  private:
   struct Line {
     std::string text;
-    std::string_view ending;  // "", "\n" or "\r\n" (literals)
+    std::string_view ending;  // "", "\n", "\r\n" or "\r" (literals)
   };
   struct Range {
     std::size_t header;  // index of the "[section]" line
@@ -56,4 +61,5 @@ class ProfileText {
 
   std::vector<Line> lines_;
   std::string_view line_ending_ = "\n";
+  bool has_utf8_mark_ = false;
 };

@@ -25,7 +25,7 @@ bool OutputFile::Open() {
   const bool exists = stat(path_.c_str(), &status) == 0;
   if (exists && !S_ISREG(status.st_mode)) {
     direct_ = true;
-    stream_ = OpenMappedStream(path_.c_str(), "wb");
+    stream_ = std::fopen(path_.c_str(), "wb");  // a device or pipe the user named
     return stream_ != nullptr;
   }
   if (exists) {

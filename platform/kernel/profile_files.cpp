@@ -1,0 +1,92 @@
+#include "platform/kernel/profile_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <map>
+
+#include "platform/kernel/file_open.h"
+
+namespace {
+
+constexpr std::size_t kMostFilesKept = 16;
+constexpr std::time_t kUnsettledSeconds = 2;
+
+struct Stamp {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  std::time_t seconds;
+  long nanoseconds;
+  bool operator==(const Stamp&) const = default;
+};
+
+struct Kept {
+  Stamp stamp;
+  bool settled;  // unchanged for long enough that a later change shows in the stamp
+  std::shared_ptr<const ProfileText> text;
+};
+
+std::map<std::string, Kept>& KeptFiles() {
+  static std::map<std::string, Kept> files;
+  return files;
+}
+
+std::shared_ptr<const ProfileText> EmptyText() {
+  static const auto empty = std::make_shared<const ProfileText>("");
+  return empty;
+}
+
+ProfileFile LastRead(const std::string& path) {
+  const auto it = KeptFiles().find(path);
+  return {ProfileState::Unreadable, it != KeptFiles().end() ? it->second.text : EmptyText()};
+}
+
+bool ReadAll(int fd, std::size_t size, std::string& bytes) {
+  bytes.resize(size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = read(fd, bytes.data() + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;  // it shrank meanwhile
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return true;
+}
+
+}  // namespace
+
+ProfileFile ReadProfileFile(const std::string& path) {
+  const int fd = OpenRegularFile(path, FileAccess::Read);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return LastRead(path);
+    KeptFiles().erase(path);
+    return {ProfileState::Missing, EmptyText()};
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || static_cast<std::size_t>(status.st_size) > kProfileSizeLimit) {
+    close(fd);
+    return LastRead(path);
+  }
+  const Stamp stamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                    status.st_mtim.tv_nsec};
+  const auto kept = KeptFiles().find(path);
+  if (kept != KeptFiles().end() && kept->second.settled && kept->second.stamp == stamp) {
+    close(fd);
+    return {ProfileState::Read, kept->second.text};
+  }
+
+  std::string bytes;
+  const bool read = ReadAll(fd, static_cast<std::size_t>(status.st_size), bytes);
+  close(fd);
+  if (!read) return LastRead(path);
+  auto text = std::make_shared<const ProfileText>(bytes);
+  if (KeptFiles().size() >= kMostFilesKept && kept == KeptFiles().end()) KeptFiles().clear();
+  const bool settled = std::time(nullptr) - stamp.seconds >= kUnsettledSeconds;
+  KeptFiles()[path] = Kept{stamp, settled, text};
+  return {ProfileState::Read, text};
+}

@@ -1,0 +1,32 @@
+// Profile files as the profile functions read them: parsed once and kept until the file changes,
+// so that a tick that reads five values parses nothing, and a settings file that turns
+// unreadable meanwhile (permissions, an I/O error, a network home gone) does not read as empty.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/kernel/profile_text.h"
+
+// Files above this size are not read: a settings file holds a few kilobytes, a catalogue of
+// many pictures with long titles some hundred, and a file that is a link to a device or grows
+// without end must not take the process's memory.
+inline constexpr std::size_t kProfileSizeLimit = 1024 * 1024;
+
+enum class ProfileState {
+  Read,        // the file's current text
+  Missing,     // no such file: the empty text
+  Unreadable,  // it exists but could not be read (or is over the limit, or no regular file):
+               // the text last read from it, or the empty text when none was
+};
+
+struct ProfileFile {
+  ProfileState state;
+  std::shared_ptr<const ProfileText> text;  // never null
+};
+
+// The profile at `path` (a path of this machine). The parsed text is kept, keyed by the path,
+// and used again while the file's inode, size and modification time stay the same; a file
+// changed within the last two seconds is parsed again at each read, as a change made within the
+// file system's timestamp granularity would not show.
+ProfileFile ReadProfileFile(const std::string& path);
