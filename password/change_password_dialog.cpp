@@ -7,6 +7,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/control_ids.h"
+#include "settings/save_failure.h"
 #include "settings/saver_strings.h"
 #include "shell/shared_values.h"
 
@@ -118,9 +119,14 @@ BOOL ConfirmNewPassword(HWND dialog) {
     RefuseEntry(dialog, PasswordMismatchText, {kNewField, kRetypeField}, NewPasswordEdit);
     return FALSE;
   }
-  EndDialog(dialog, 1);
   ScramblePassword(new_password.text);
-  WritePrivateProfileString(PasswordSection, PasswordKey, new_password.text, ControlIniName);
+  if (!WritePrivateProfileString(PasswordSection, PasswordKey, new_password.text,
+                                 ControlIniName)) {
+    // The password the user believes set is not stored: say so, and stay open for another try.
+    TellSaveFailed(dialog, ControlIniName);
+    return FALSE;
+  }
+  EndDialog(dialog, 1);
   QuitHelpIfStarted(dialog);
   return TRUE;
 }

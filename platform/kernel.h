@@ -42,9 +42,10 @@ UINT GetProfileInt(LPCSTR section, LPCSTR key, INT default_value);
 // atomically (a new file beside it, flushed, renamed into place); a file the platform creates
 // is owner-only (0600), an existing one keeps its permissions. FALSE, with the file untouched,
 // when it exists but cannot be read, when it cannot be written, when it would grow past the
-// read limit, or when the write would not
-// read back as written: a line break in any text, a key that contains '=' or starts with ';'
-// or '[', an empty key, a section that contains ']', a null section.
+// read limit, or when the write would not read back as written: a line break in any text, a
+// key that contains '=' or starts with ';' or '[', an empty key, a section that contains ']', a
+// null section. errno then tells why (EINVAL for a write that would not read back, EFBIG for a
+// file over the limit, else the system's own reason), for the caller to show.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 

@@ -7,6 +7,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/control_ids.h"
+#include "settings/save_failure.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "shell/shared_values.h"
@@ -23,6 +24,8 @@ constexpr UINT kUpdateAndTell = SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE;
 constexpr int kSaverPathSize = 144;
 constexpr char kSaverFileName[] = "\\kovashow.scr";
 constexpr char kHelpBoxText[] = "Insert your call to WinHelp() here.";
+constexpr char kWinIni[] = "win.ini";
+constexpr char kSystemIni[] = "System.ini";
 
 void InitDialog(HWND dialog) {
   LoadSaverStrings();
@@ -38,14 +41,20 @@ void InitDialog(HWND dialog) {
 }
 
 // The saver's own file, as the platform's settings name the current saver: the Windows
-// directory followed by "\kovashow.scr", within 144 bytes.
-void MakeThisSaverCurrent() {
+// directory followed by "\kovashow.scr", within 144 bytes. FALSE when it could not be written.
+BOOL MakeThisSaverCurrent() {
   SharedTextBuffer[0] = '\0';  // a directory too long for the buffer leaves nothing behind
   GetWindowsDirectory(SharedTextBuffer, kSaverPathSize);
   const std::size_t length = std::strlen(SharedTextBuffer);
   const std::size_t room = kSaverPathSize - 1 - std::min<std::size_t>(length, kSaverPathSize - 1);
   std::strncat(SharedTextBuffer, kSaverFileName, room);
-  WritePrivateProfileString("Boot", "SCRNSAVE.EXE", SharedTextBuffer, "System.ini");
+  return WritePrivateProfileString("Boot", "SCRNSAVE.EXE", SharedTextBuffer, kSystemIni);
+}
+
+// Whether a write of `file` succeeded; when it did not, the user is told.
+bool Saved(HWND dialog, BOOL written, LPCSTR file) {
+  if (!written) TellSaveFailed(dialog, file);
+  return written != FALSE;
 }
 
 void Confirm(HWND dialog) {
@@ -56,16 +65,24 @@ void Confirm(HWND dialog) {
   SaverSettings.FullScreen = IsDlgButtonChecked(dialog, kStretchBox);
   SaverSettings.ShowText = IsDlgButtonChecked(dialog, kTitlesBox);
 
-  SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, 1, nullptr, kUpdateAndTell);
+  // The writes stop at the first that fails, which the user is told of; the dialog then stays
+  // open, so OK can be tried again once the cause is mended, or Cancel chosen knowingly.
   const UINT seconds = static_cast<UINT>(std::min(minutes, kMaxTimeoutMinutes) * 60u);
-  SystemParametersInfo(SPI_SETSCREENSAVETIMEOUT, seconds, nullptr, kUpdateAndTell);
-  MakeThisSaverCurrent();
-
-  WriteSetting(SaverAppName, kSpeedKey, SaverSettings.Speed);
-  WriteSetting(SaverAppName, kFullScreenKey, SaverSettings.FullScreen);
-  WriteSetting(SaverAppName, kShowTextKey, SaverSettings.ShowText);
-  WriteSetting(SaverAppName, PasswordFlagKey, SaverSettings.PasswordProtected);
-  EndDialog(dialog, 1);
+  const bool saved =
+      Saved(dialog, SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, 1, nullptr, kUpdateAndTell),
+            kWinIni) &&
+      Saved(dialog, SystemParametersInfo(SPI_SETSCREENSAVETIMEOUT, seconds, nullptr,
+                                         kUpdateAndTell),
+            kWinIni) &&
+      Saved(dialog, MakeThisSaverCurrent(), kSystemIni) &&
+      Saved(dialog, WriteSetting(SaverAppName, kSpeedKey, SaverSettings.Speed), ControlIniName) &&
+      Saved(dialog, WriteSetting(SaverAppName, kFullScreenKey, SaverSettings.FullScreen),
+            ControlIniName) &&
+      Saved(dialog, WriteSetting(SaverAppName, kShowTextKey, SaverSettings.ShowText),
+            ControlIniName) &&
+      Saved(dialog, WriteSetting(SaverAppName, PasswordFlagKey, SaverSettings.PasswordProtected),
+            ControlIniName);
+  if (saved) EndDialog(dialog, 1);
 }
 
 void TogglePasswordSwitch(HWND dialog) {

@@ -47,8 +47,8 @@ void ReadSettings() {
   SaverSettings.PasswordProtected = ReadSaverValue(PasswordFlagKey, kDefaultPasswordProtected);
 }
 
-void WriteSetting(LPCSTR section, LPCSTR key, WORD value) {
+BOOL WriteSetting(LPCSTR section, LPCSTR key, WORD value) {
   char text[40];
   wsprintf(text, "%u", value);
-  WritePrivateProfileString(section, key, text, ControlIniName);
+  return WritePrivateProfileString(section, key, text, ControlIniName);
 }

@@ -31,9 +31,9 @@ inline constexpr char kShowTextKey[] = "Show Text";
 // The minutes are the seconds divided by 60, truncated toward zero.
 void ReadSettings();
 
-// Writes `value` as unsigned decimal text under `section` and `key` of ControlIniName. A failed
-// write is not reported.
-void WriteSetting(LPCSTR section, LPCSTR key, WORD value);
+// Writes `value` as unsigned decimal text under `section` and `key` of ControlIniName; FALSE
+// (errno set) when it could not be written.
+BOOL WriteSetting(LPCSTR section, LPCSTR key, WORD value);
 
 // The minutes of a "ScreenSaveTimeOut" text, as ReadSettings reads it.
 INT TimeoutMinutesFromText(LPCSTR seconds_text);

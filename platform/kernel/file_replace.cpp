@@ -89,7 +89,9 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
+    const int error = errno;
     unlink(temporary.c_str());
+    errno = error;
     return false;
   }
   SyncDirectory(directory);

@@ -39,8 +39,10 @@ std::shared_ptr<const ProfileText> EmptyText() {
   return empty;
 }
 
-ProfileFile LastRead(const std::string& path) {
+// errno is kept as the failure left it, for the caller to tell.
+ProfileFile LastRead(const std::string& path, int error) {
   const auto it = KeptFiles().find(path);
+  errno = error;
   return {ProfileState::Unreadable, it != KeptFiles().end() ? it->second.text : EmptyText()};
 }
 
@@ -63,14 +65,20 @@ bool ReadAll(int fd, std::size_t size, std::string& bytes) {
 ProfileFile ReadProfileFile(const std::string& path) {
   const int fd = OpenRegularFile(path, FileAccess::Read);
   if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return LastRead(path);
+    if (errno != ENOENT && errno != ENOTDIR) return LastRead(path, errno);
     KeptFiles().erase(path);
     return {ProfileState::Missing, EmptyText()};
   }
   struct stat status {};
-  if (fstat(fd, &status) != 0 || static_cast<std::size_t>(status.st_size) > kProfileSizeLimit) {
+  int error = 0;
+  if (fstat(fd, &status) != 0) {
+    error = errno;
+  } else if (static_cast<std::size_t>(status.st_size) > kProfileSizeLimit) {
+    error = EFBIG;
+  }
+  if (error != 0) {
     close(fd);
-    return LastRead(path);
+    return LastRead(path, error);
   }
   const Stamp stamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
                     status.st_mtim.tv_nsec};
@@ -82,8 +90,9 @@ ProfileFile ReadProfileFile(const std::string& path) {
 
   std::string bytes;
   const bool read = ReadAll(fd, static_cast<std::size_t>(status.st_size), bytes);
+  error = errno;
   close(fd);
-  if (!read) return LastRead(path);
+  if (!read) return LastRead(path, error);
   auto text = std::make_shared<const ProfileText>(bytes);
   if (KeptFiles().size() >= kMostFilesKept && kept == KeptFiles().end()) KeptFiles().clear();
   const bool settled = std::time(nullptr) - stamp.seconds >= kUnsettledSeconds;

@@ -3,6 +3,7 @@
 // other programs' changes are seen at the next call and a failed write leaves the old file as
 // it was.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -97,6 +98,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT default_value, LPCSTR 
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+  errno = EINVAL;
   if (!IsWritable(section, key, value)) return FALSE;
   const std::string path = MapSystemPath(file);
   if (path.empty()) return FALSE;
@@ -113,7 +115,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   }
   const std::string new_bytes = profile.Bytes();
   if (new_bytes == old_bytes) return TRUE;
-  if (new_bytes.size() > kProfileSizeLimit) return FALSE;  // it would no longer be read
+  if (new_bytes.size() > kProfileSizeLimit) {
+    errno = EFBIG;  // it would no longer be read
+    return FALSE;
+  }
   return ReplaceWholeFile(path, new_bytes) ? TRUE : FALSE;
 }
 

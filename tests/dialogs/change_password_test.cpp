@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "password/change_password_dialog.h"
 #include "platform/diagnostics.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
 #include "resources/control_ids.h"
@@ -107,6 +109,32 @@ TEST_F(dialogs_change_password, ExistingControlIniKeepsItsPermissions) {
   EXPECT_EQ(StoredPassword(), Scrambled("ROSE"));
   EXPECT_EQ(Profile("control.ini", "Other", "Key"), "1");
   EXPECT_EQ(Permissions("control.ini"), 0640u);
+}
+
+// A password that could not be stored is told, and the dialog stays: the user must not believe
+// the saver protected by a password that is not there.
+TEST_F(dialogs_change_password, APasswordThatCannotBeStoredIsToldAndTheDialogStays) {
+  std::filesystem::create_directory(PathOf("control.ini"));
+  char windows_directory[144];
+  GetWindowsDirectory(windows_directory, sizeof windows_directory);
+  user()
+      .type("Rose").press(VK_TAB).type("Rose").press(VK_RETURN)
+      .then([&] {
+        const HWND box = ActiveDialog();
+        EXPECT_EQ(WindowTextOf(box), "Demo");
+        EXPECT_EQ(WindowTextOf(GetDlgItem(box, -1)),
+                  std::string("The settings could not be saved in ") + windows_directory +
+                      "/control.ini: Is a directory.");
+      })
+      .press(VK_RETURN)
+      .then([&] {
+        EXPECT_EQ(WindowTextOf(ActiveDialog()), "Change Password") << "the dialog closed";
+        std::filesystem::remove(PathOf("control.ini"));
+      })
+      .press(VK_RETURN);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(user().steps_run(), 8);
+  EXPECT_EQ(StoredPassword(), Scrambled("ROSE"));
 }
 
 TEST_F(dialogs_change_password, RightOldPasswordInAnyCaseChangesOrRemovesIt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/diagnostics.h"
@@ -170,6 +171,52 @@ TEST_F(dialogs_configure, CancellingLeavesEveryFileAsItWas) {
     EXPECT_EQ(ReadFile("control.ini"), control_ini);
     EXPECT_EQ(ReadFile("win.ini"), win_ini);
     EXPECT_EQ(ReadFile("System.ini"), system_ini);
+  }
+}
+
+// A settings file that cannot be written is told by name and reason, nothing is written after
+// it, and the dialog stays open: a failed save never looks like a good one. Once the cause is
+// gone, OK saves everything.
+TEST_F(dialogs_configure, AFailedWriteIsToldAndTheDialogStaysForAnotherTry) {
+  struct Case {
+    const char* blocked;
+    bool win_ini_written;
+    bool system_ini_written;
+  };
+  const Case cases[] = {
+      {"win.ini", false, false}, {"System.ini", true, false}, {"control.ini", true, true}};
+  char windows_directory[144];
+  GetWindowsDirectory(windows_directory, sizeof windows_directory);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    for (const char* file : {"win.ini", "System.ini", "control.ini"}) {
+      std::filesystem::remove_all(PathOf(file));
+      Profile(file, "", "");  // read once gone, so that no settings of the case before count
+    }
+    std::filesystem::create_directory(PathOf(c.blocked));
+    const int steps_before = user().steps_run();
+    user()
+        .alt('p')  // protection on: what a user must never believe saved when it was not
+        .press(VK_RETURN)
+        .then([&] {
+          ExpectMessageBox(std::string("The settings could not be saved in ") +
+                               windows_directory + "/" + c.blocked + ": Is a directory.",
+                           "Demo");
+        })
+        .press(VK_RETURN)
+        .then([&] {
+          EXPECT_EQ(WindowTextOf(ActiveDialog()), "Screen Saver Sampler") << "the dialog closed";
+          EXPECT_EQ(std::filesystem::is_regular_file(PathOf("win.ini")), c.win_ini_written);
+          EXPECT_EQ(std::filesystem::is_regular_file(PathOf("System.ini")), c.system_ini_written);
+          EXPECT_FALSE(std::filesystem::is_regular_file(PathOf("control.ini")));
+          std::filesystem::remove(PathOf(c.blocked));
+        })
+        .press(VK_RETURN);
+    EXPECT_EQ(RunSetUp(), 1);
+    EXPECT_EQ(user().steps_run() - steps_before, 6);
+    EXPECT_EQ(Profile("control.ini", SaverAppName, "PWProtected"), "1");
+    EXPECT_EQ(Profile("win.ini", "Windows", "ScreenSaveActive"), "1");
+    EXPECT_NE(Profile("System.ini", "Boot", "SCRNSAVE.EXE"), "(missing)");
   }
 }
 

@@ -2,6 +2,7 @@
 // saver runs them over a full-screen window, driven with the keyboard.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -69,6 +70,28 @@ TEST_F(dialogs_prompt, NoPromptWithoutProtection) {
     EXPECT_TRUE(CheckSaverPassword(saver_));
     EXPECT_EQ(user().steps_run(), 0);
   }
+}
+
+// A running protected saver stays protected when control.ini can no longer be read (its last
+// contents count, the password too); a control.ini that was deleted means no protection.
+TEST_F(dialogs_prompt, AnUnreadableControlIniKeepsTheSaverProtected) {
+  StorePassword("Secret");
+  user().press(VK_ESCAPE);
+  EXPECT_FALSE(CheckSaverPassword(saver_));  // the saver has read its settings
+
+  std::filesystem::remove(PathOf("control.ini"));
+  std::filesystem::create_directory(PathOf("control.ini"));  // there, but unreadable
+  user()
+      .then([&] { EXPECT_TRUE(IsPrompt(ActiveDialog())) << "the saver opened without its password"; })
+      .press(VK_ESCAPE);
+  EXPECT_FALSE(CheckSaverPassword(saver_));
+  user().type("secret").press(VK_RETURN);
+  EXPECT_TRUE(CheckSaverPassword(saver_));
+
+  std::filesystem::remove(PathOf("control.ini"));
+  user().then([] { ADD_FAILURE() << "a prompt without a control.ini"; });
+  EXPECT_TRUE(CheckSaverPassword(saver_));
+  EXPECT_EQ(user().steps_run(), 5);
 }
 
 TEST_F(dialogs_prompt, EntriesAgainstTheStoredPassword) {

@@ -74,6 +74,26 @@ TEST_F(kernel_profile_read, ValuesOfAnOddFile) {
   }
 }
 
+// Editors that save UTF-8 with a byte-order mark, and old Macintosh files, must not hide the
+// first section (a catalogue would show nothing, and the set-up dialog would add a second one).
+TEST_F(kernel_profile_read, AByteOrderMarkAndCrOnlyLineEndsHideNothing) {
+  const std::string cases[] = {
+      "\xEF\xBB\xBF[Saver]\r\nSpeed=5\r\nShow Text=0\r\n[Other]\r\nx=1\r\n",
+      "[Saver]\rSpeed=5\rShow Text=0\r[Other]\rx=1\r",
+      "\xEF\xBB\xBF[Saver]\rSpeed=5\rShow Text=0\r[Other]\rx=1",
+      "[Saver]\rSpeed=5\r\nShow Text=0\n\r[Other]\rx=1",  // mixed, with an empty line
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    WriteFile("marked.ini", bytes);
+    EXPECT_EQ(Read("Saver", "Speed", "marked.ini"), "5");
+    EXPECT_EQ(Read("Other", "x", "marked.ini"), "1");
+    char names[64];
+    const INT length = GetPrivateProfileString("Saver", nullptr, "", names, sizeof names, "marked.ini");
+    EXPECT_EQ(std::string(names, static_cast<std::size_t>(length)), std::string("Speed\0Show Text\0", 16));
+  }
+}
+
 TEST_F(kernel_profile_read, MissingFileAndNullDefault) {
   EXPECT_EQ(Read("Saver", "Speed", "absent.ini"), "<default>");
   char buffer[8] = "xxxxxxx";

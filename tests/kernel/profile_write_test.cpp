@@ -46,6 +46,10 @@ TEST_F(kernel_profile_write, AddsKeysAndSectionsWithTheFilesLineEnds) {
       {"[a]\nx=1", "b", "new", "[a]\nx=1\n\n[b]\nnew=v\n"},
       {"[a]\nx=1", "a", "new", "[a]\nx=1\nnew=v\n"},
       {"", "a", "new", "[a]\nnew=v\n"},
+      // A UTF-8 mark stays first and hides no section; CR-only files keep their line ends.
+      {"\xEF\xBB\xBF[a]\rx=1\r", "a", "x", "\xEF\xBB\xBF[a]\rx=v\r"},
+      {"\xEF\xBB\xBF[a]\rx=1", "a", "new", "\xEF\xBB\xBF[a]\rx=1\rnew=v\r"},
+      {"\xEF\xBB\xBF[a]\r\nx=1\r\n", "b", "new", "\xEF\xBB\xBF[a]\r\nx=1\r\n\r\n[b]\r\nnew=v\r\n"},
   };
   for (const Case& c : cases) {
     WriteFile("add.ini", c.before);
