@@ -13,6 +13,7 @@ endforeach()
 
 set(kovashow_xscreensaver_files ${PROJECT_SOURCE_DIR}/tools/xscreensaver)
 install(FILES ${kovashow_xscreensaver_files}/kovashow.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/cbmtool/cbmtool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The description xscreensaver-settings shows; it reads it from its own configuration folder,
 # which is this one when the prefix is /usr.
 install(FILES ${kovashow_xscreensaver_files}/kovashow.xml

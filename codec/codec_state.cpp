@@ -5,6 +5,7 @@ using namespace picture_format;
 WORD CodecStatus = CodecStatusNone;
 DWORD BytesRead = 0;
 DWORD BytesWritten = 0;
+bool MatchBeforeStart = false;
 BitReaderState BitReader;
 BitWriterState BitWriter;
 HuffmanTree HuffmanModel;
@@ -15,6 +16,7 @@ void ResetCodec() {
   BitWriter = BitWriterState{};
   BytesRead = 0;
   BytesWritten = 0;
+  MatchBeforeStart = false;
 
   // The complete tree in heap order: node i's children are 2i and 2i + 1.
   for (int i = 0; i <= NodeCount; ++i) {

@@ -57,6 +57,9 @@ struct DistanceClassTable {
 extern WORD CodecStatus;
 extern DWORD BytesRead;      // bytes taken from the input stream since ResetCodec
 extern DWORD BytesWritten;   // bytes put to the output stream since ResetCodec
+// Set by an unpack that met a match reaching before the first byte of its output, which no
+// file the packer writes holds: the mark of bytes that are no picture file.
+extern bool MatchBeforeStart;
 extern BitReaderState BitReader;
 extern BitWriterState BitWriter;
 extern HuffmanTree HuffmanModel;

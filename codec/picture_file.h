@@ -29,6 +29,11 @@ WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path);
 // Window positions not yet written in this unpack read as 0.
 void UnpackStream(std::FILE* input, std::FILE* output);
 
+// After an UnpackStream that met the end symbol: whether the end symbol's last byte was filled
+// with zero bits and nothing follows it in input, as in every picture file the packer writes.
+// False tells a file that is no picture file from one that is only cut short. Reads input.
+bool PictureDataEndedCleanly(std::FILE* input);
+
 // UnpackStream that writes at most `most_bytes`: when the next symbol would go past them, the
 // unpack stops there with CodecStatus 1, as for a picture file that ends too soon.
 void UnpackStreamUpTo(std::FILE* input, std::FILE* output, DWORD most_bytes);

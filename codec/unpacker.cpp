@@ -91,7 +91,9 @@ void UnpackStreamUpTo(std::FILE* input, std::FILE* output, DWORD most_bytes) {
       CodecStatus = CodecStatusInputEnded;
       break;
     }
-    out.CopyMatch(DistanceClasses.Base[distance_class] + extra, length);
+    const int gap = DistanceClasses.Base[distance_class] + extra;
+    if (static_cast<DWORD>(gap + length) > BytesWritten) MatchBeforeStart = true;
+    out.CopyMatch(gap, length);
     BytesWritten += static_cast<DWORD>(length);
   }
   out.Flush();
@@ -100,6 +102,11 @@ void UnpackStreamUpTo(std::FILE* input, std::FILE* output, DWORD most_bytes) {
 
 void UnpackStream(std::FILE* input, std::FILE* output) {
   UnpackStreamUpTo(input, output, std::numeric_limits<DWORD>::max());
+}
+
+bool PictureDataEndedCleanly(std::FILE* input) {
+  const bool padding_clear = BitReader.BitsLeft == 0 || (BitReader.CurrentByte & 0xFFu) == 0;
+  return padding_clear && std::getc(input) == EOF;
 }
 
 WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path) {

@@ -18,12 +18,17 @@ struct Outcome {
   std::string error_text;
 };
 
-Outcome RunTool(const TempDir& dir, const std::string& arguments) {
-  const std::string command = "cd '" + dir.Path("") + "' && '" CBMTOOL_PATH "' " + arguments +
-                              " 2>'" + dir.Path("stderr") + "'";
+// Runs a shell script in `dir`, its standard error kept.
+Outcome RunShell(const TempDir& dir, const std::string& script) {
+  const std::string command =
+      "cd '" + dir.Path("") + "' && { " + script + "; } 2>'" + dir.Path("stderr") + "'";
   const int status = std::system(command.c_str());
   const Bytes text = ReadFile(dir.Path("stderr"));
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(text.begin(), text.end())};
+}
+
+Outcome RunTool(const TempDir& dir, const std::string& arguments) {
+  return RunShell(dir, "'" CBMTOOL_PATH "' " + arguments);
 }
 
 TEST(codec_cbmtool, PacksAndUnpacksFilesAndStandardStreams) {
@@ -38,6 +43,8 @@ TEST(codec_cbmtool, PacksAndUnpacksFilesAndStandardStreams) {
   EXPECT_EQ(ReadFile(dir.Path("piped.txt")), input);
   EXPECT_EQ(RunTool(dir, "--help > help.txt").exit_code, 0);
   EXPECT_NE(ReadFile(dir.Path("help.txt")).size(), 0u);
+  EXPECT_EQ(RunTool(dir, "--version > version.txt").exit_code, 0);
+  EXPECT_EQ(ReadFile(dir.Path("version.txt")), FromText("cbmtool " KOVASHOW_VERSION "\n"));
 }
 
 TEST(codec_cbmtool, ReplacesTheFileBehindALinkAndKeepsItsMode) {
@@ -59,19 +66,36 @@ TEST(codec_cbmtool, FailuresNameTheFileAndTheReason) {
   WriteFile(dir.Path("good.cbm"), FromHex("6B 46 C2 EC 08 20"));
   WriteFile(dir.Path("cut.cbm"), FromHex("6B 46 C2"));
   WriteFile(dir.Path("kept.txt"), FromText("kept"));
+  WriteFile(dir.Path("trailing.cbm"), FromHex("6B 46 C2 EC 08 20 00"));  // a byte after the end
+  WriteFile(dir.Path("padded.cbm"), FromHex("6B 46 C2 EC 08 21"));       // a 1 in the end's fill
+  WriteFile(dir.Path("notes.txt"), TextLikeBytes(2000));
+  std::filesystem::create_directory(dir.Path("folder"));
   struct Case {
     const char* arguments;
     int exit_code;
     const char* message;
   };
   const Case cases[] = {
-      {"", 1, "usage: cbmtool"},
-      {"squeeze good.cbm x", 1, "usage: cbmtool"},
+      // Usage errors say what was wrong.
+      {"", 1, "cbmtool: no command given\nTry 'cbmtool --help'"},
+      {"squeeze good.cbm x", 1, "cbmtool: unknown command 'squeeze'\n"},
+      {"unpack good.cbm", 1, "cbmtool: unpack takes two files, IN and OUT; 1 given\n"},
+      {"pack a b c", 1, "cbmtool: pack takes two files, IN and OUT; 3 given\n"},
+      {"unpack -x good.cbm out", 1, "cbmtool: unknown option '-x'\n"},
+      {"unpack good.cbm -- -f", 0, ""},  // "--" ends the options: "-f" is OUT
+      // Files that cannot be read or written, with the system's reason.
       {"unpack missing.cbm x", 2, "cbmtool: missing.cbm: cannot open: No such file or directory\n"},
+      {"pack folder x", 2, "cbmtool: folder: cannot open: Is a directory\n"},
+      {"unpack /dev/zero x", 2, "cbmtool: /dev/zero: not a regular file"},
+      {"pack good.cbm folder", 3, "cbmtool: folder: cannot create: Is a directory\n"},
       {"pack good.cbm no-dir/x", 3, "cbmtool: no-dir/x: cannot create: No such file or directory\n"},
       {"unpack good.cbm /dev/full", 3, "cbmtool: /dev/full: cannot write: No space left on device\n"},
       {"unpack cut.cbm kept.txt", 4, "cbmtool: cut.cbm: picture file truncated\n"},
       {"unpack - kept.txt < cut.cbm", 4, "cbmtool: standard input: picture file truncated\n"},
+      // What cannot be a picture file is told apart from a truncated one.
+      {"unpack trailing.cbm kept.txt", 4, "cbmtool: trailing.cbm: not a picture file"},
+      {"unpack padded.cbm kept.txt", 4, "cbmtool: padded.cbm: not a picture file"},
+      {"unpack notes.txt x", 4, "cbmtool: notes.txt: not a picture file"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = RunTool(dir, c.arguments);
@@ -82,7 +106,60 @@ TEST(codec_cbmtool, FailuresNameTheFileAndTheReason) {
   EXPECT_EQ(ReadFile(dir.Path("kept.txt")), FromText("kept"));
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path(""))) ++files;
-  EXPECT_EQ(files, 4u);  // good.cbm, cut.cbm, kept.txt, stderr
+  EXPECT_EQ(files, 9u);  // the six inputs, folder, "-f" and stderr
+}
+
+// As with gzip: no picture data to or from a terminal unless forced (the terminal is a pseudo
+// terminal that `script` gives the command).
+TEST(codec_cbmtool, PictureDataNeverMeetsATerminalUnlessForced) {
+  TempDir dir;
+  WriteFile(dir.Path("in.txt"), FromText("some text"));
+  WriteFile(dir.Path("in.cbm"), FromHex("6B 46 C2 EC 08 20"));
+  struct Case {
+    const char* command;
+    int exit_code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"pack in.txt -", 1, "cbmtool: standard output: is a terminal: packed bytes are not written to it (-f forces)"},
+      {"unpack in.cbm -", 1, "cbmtool: standard output: is a terminal: unpacked bytes are not written to it"},
+      {"unpack - out.txt", 1, "cbmtool: standard input: is a terminal: packed bytes are not read from it"},
+      {"pack in.txt /dev/tty", 1, "cbmtool: /dev/tty: is a terminal"},
+      {"-f unpack in.cbm -", 0, "abcabc"},
+      {"unpack --force in.cbm -", 0, "abcabc"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "script -qec \"'" CBMTOOL_PATH "' " + std::string(c.command) +
+                                " 2>&1\" /dev/null > terminal.txt";
+    const Outcome outcome = RunShell(dir, command);
+    const Bytes seen = ReadFile(dir.Path("terminal.txt"));
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << c.command;
+    EXPECT_NE(std::string(seen.begin(), seen.end()).find(c.message), std::string::npos)
+        << c.command << ": " << std::string(seen.begin(), seen.end());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("out.txt")));
+}
+
+// A pack or unpack ended by a signal leaves no part of its output behind (the signal is sent
+// once the temporary output exists; the input waits on a pipe meanwhile).
+TEST(codec_cbmtool, ASignalRemovesThePartlyWrittenOutput) {
+  TempDir dir;
+  WriteFile(dir.Path("in.txt"), TextLikeBytes(100000));
+  for (const char* signal_name : {"INT", "TERM", "HUP"}) {
+    SCOPED_TRACE(signal_name);
+    const std::string script =
+        "rm -f feed && mkfifo feed && { (head -c 50000 in.txt; sleep 20) > feed & } && "
+        "{ (for i in $(seq 400); do f=$(ls out.cbm.cbmtool-* 2>/dev/null) && break; sleep 0.05; "
+        "done; kill -" + std::string(signal_name) + " \"${f##*-}\") & } && '" CBMTOOL_PATH
+        "' pack - out.cbm < feed";
+    const Outcome outcome = RunShell(dir, script);
+    EXPECT_NE(outcome.exit_code, 0);
+    std::size_t left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path(""))) {
+      if (entry.path().filename().string().rfind("out.cbm", 0) == 0) ++left;
+    }
+    EXPECT_EQ(left, 0u);
+  }
 }
 
 }  // namespace

@@ -1,88 +1,55 @@
 // cbmtool: packs any file into a picture file, and unpacks a picture file into the file it
 // holds. Exit codes: see kUsage.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "codec/codec_state.h"
-#include "codec/picture_file.h"
-#include "platform/kernel/mapped_stream.h"
-#include "tools/cbmtool/output_file.h"
+#include "tools/cbmtool/command_line.h"
+#include "tools/cbmtool/convert_command.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: cbmtool pack IN OUT\n"
-    "       cbmtool unpack IN OUT\n"
-    "       cbmtool --help\n"
+    "usage: cbmtool [-f] pack IN OUT\n"
+    "       cbmtool [-f] unpack IN OUT\n"
+    "       cbmtool --help | --version\n"
     "\n"
     "  pack     packs the file IN into the picture file OUT (.cbm)\n"
     "  unpack   unpacks the picture file IN into OUT, the exact bytes that were packed\n"
     "\n"
     "IN or OUT may be '-' for standard input or output. OUT appears only when complete;\n"
-    "on failure an existing OUT is left as it was.\n"
+    "on failure, or when cbmtool is interrupted, an existing OUT is left as it was.\n"
     "\n"
-    "exit codes: 0 done, 1 usage, 2 cannot open IN, 3 cannot create or write OUT,\n"
-    "            4 picture file truncated, 5 out of memory\n";
+    "  -f, --force     write bytes to a terminal, or read picture data from one\n"
+    "  -h, --help      this text\n"
+    "  -V, --version   the version\n"
+    "  --              the end of the options: what follows are files\n"
+    "\n"
+    "exit codes: 0 done, 1 usage, 2 cannot open or read IN, 3 cannot create or write OUT,\n"
+    "            4 picture file truncated or not a picture file, 5 out of memory\n";
 
-enum ExitCode { kDone = 0, kUsageError = 1, kNoInput = 2, kNoOutput = 3, kTruncated = 4, kNoMemory = 5 };
-
-int Fail(ExitCode code, const std::string& file, const std::string& reason) {
-  std::fprintf(stderr, "cbmtool: %s: %s\n", file.c_str(), reason.c_str());
-  return code;
-}
-
-// The platform maps relative paths below the Windows directory; a path given on the command line
-// is one of this machine, taken from the current directory.
-std::string MachinePath(const std::string& argument) {
-  if (argument == "-") return argument;
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(argument, error);
-  return error ? argument : absolute.string();
-}
-
-int Run(bool pack, const std::string& in_path, const std::string& out_path) {
-  const std::string in_name = in_path == "-" ? "standard input" : in_path;
-  const std::string out_name = out_path == "-" ? "standard output" : out_path;
-  std::FILE* input = in_path == "-" ? stdin : OpenMappedStream(MachinePath(in_path).c_str(), "rb");
-  if (input == nullptr) return Fail(kNoInput, in_name, std::string("cannot open: ") + std::strerror(errno));
-  OutputFile output(MachinePath(out_path));
-  if (!output.Open()) {
-    const int error = errno;
-    if (input != stdin) std::fclose(input);
-    return Fail(kNoOutput, out_name, std::string("cannot create: ") + std::strerror(error));
-  }
-
-  CodecStatus = CodecStatusNone;
-  if (pack) {
-    PackStream(input, output.Stream());
-  } else {
-    UnpackStream(input, output.Stream());
-  }
-  const bool read_failed = std::ferror(input) != 0;
-  if (input != stdin) std::fclose(input);
-
-  if (CodecStatus == CodecStatusNoMemory) return Fail(kNoMemory, in_name, "out of memory");
-  if (read_failed) return Fail(kNoInput, in_name, "cannot read");
-  if (CodecStatus == CodecStatusInputEnded) return Fail(kTruncated, in_name, "picture file truncated");
-  if (!output.Commit()) return Fail(kNoOutput, out_name, std::string("cannot write: ") + std::strerror(errno));
-  return kDone;
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "cbmtool: %s\nTry 'cbmtool --help' for more information.\n", what.c_str());
+  return kUsageError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+  const CommandLine line = ReadCommandLine(argc, argv);
+  if (!line.error.empty()) return UsageError(line.error);
+  if (line.help) {
     std::fputs(kUsage, stdout);
     return kDone;
   }
-  const bool pack = argc == 4 && std::strcmp(argv[1], "pack") == 0;
-  const bool unpack = argc == 4 && std::strcmp(argv[1], "unpack") == 0;
-  if (!pack && !unpack) {
-    std::fputs(kUsage, stderr);
-    return kUsageError;
+  if (line.version) {
+    std::puts("cbmtool " KOVASHOW_VERSION);
+    return kDone;
   }
-  return Run(pack, argv[2], argv[3]);
+  const bool pack = line.command == "pack";
+  if (!pack && line.command != "unpack") return UsageError("unknown command '" + line.command + "'");
+  if (line.operands.size() != 2) {
+    return UsageError(line.command + " takes two files, IN and OUT; " +
+                      std::to_string(line.operands.size()) + " given");
+  }
+  return RunConvert(line, pack);
 }

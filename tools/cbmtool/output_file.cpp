@@ -1,61 +1,128 @@
 #include "tools/cbmtool/output_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/kernel/mapped_stream.h"
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/kernel/file_open.h"
+
+namespace {
+
+// The temporary file the signal handler removes; empty when there is none.
+char removed_on_signal[4096] = "";
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void RemoveAndEnd(int signal_number) {
+  if (removed_on_signal[0] != '\0') unlink(removed_on_signal);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void RemoveOnSignal(const std::string& path) {
+  if (path.size() >= sizeof removed_on_signal) return;
+  std::memcpy(removed_on_signal, path.c_str(), path.size() + 1);
+  for (const int signal_number : kCleanedSignals) {
+    // A signal the caller ignores (nohup, a background job) stays ignored.
+    struct sigaction current {};
+    if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    std::signal(signal_number, RemoveAndEnd);
+  }
+}
+
+void KeepOnSignal() {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (const int signal_number : kCleanedSignals) sigaddset(&blocked, signal_number);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &blocked, &previous);  // the handler never sees half a path
+  removed_on_signal[0] = '\0';
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+}  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {}
 
 OutputFile::~OutputFile() {
-  if (stream_ != nullptr && stream_ != stdout) std::fclose(stream_);  // unwritten bytes dropped
-  if (!temporary_path_.empty()) std::remove(temporary_path_.c_str());
+  if (stream_ != nullptr) std::fclose(stream_);  // unwritten bytes dropped
+  if (!temporary_path_.empty()) {
+    std::remove(temporary_path_.c_str());
+    KeepOnSignal();
+  }
+}
+
+ssize_t OutputFile::WriteCookie(void* cookie, const char* bytes, std::size_t size) {
+  auto* self = static_cast<OutputFile*>(cookie);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t written = write(self->fd_, bytes + done, size - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (self->write_error_ == 0) self->write_error_ = written < 0 ? errno : EIO;
+      return done > 0 ? static_cast<ssize_t>(done) : -1;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int OutputFile::CloseCookie(void* cookie) {
+  auto* self = static_cast<OutputFile*>(cookie);
+  if (!self->own_fd_) return 0;
+  const int result = close(self->fd_);
+  if (result != 0 && self->write_error_ == 0) self->write_error_ = errno;
+  return result;
 }
 
 bool OutputFile::Open() {
-  if (path_ == "-") {
-    stream_ = stdout;
-    direct_ = true;
-    return true;
-  }
   struct stat status {};
-  const bool exists = stat(path_.c_str(), &status) == 0;
-  if (exists && !S_ISREG(status.st_mode)) {
+  const bool exists = path_ != "-" && stat(path_.c_str(), &status) == 0;
+  if (path_ == "-") {
     direct_ = true;
-    stream_ = std::fopen(path_.c_str(), "wb");  // a device or pipe the user named
-    return stream_ != nullptr;
+    fd_ = STDOUT_FILENO;
+  } else if (exists && !S_ISREG(status.st_mode)) {
+    direct_ = true;  // a device or pipe the user named
+    fd_ = open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    own_fd_ = true;
+  } else {
+    if (exists) {
+      // Replace the file a symbolic link leads to, not the link.
+      std::error_code error;
+      const std::filesystem::path target = std::filesystem::canonical(path_, error);
+      if (!error) path_ = target.string();
+    }
+    temporary_path_ = path_ + ".cbmtool-" + std::to_string(getpid());
+    fd_ = OpenRegularFile(temporary_path_, FileAccess::CreateNew);  // never an existing file
+    own_fd_ = true;
+    if (fd_ < 0) {
+      temporary_path_.clear();
+    } else {
+      RemoveOnSignal(temporary_path_);
+      if (exists) fchmod(fd_, status.st_mode & 07777);  // the replacement keeps its mode
+    }
   }
-  if (exists) {
-    // Replace the file a symbolic link leads to, not the link.
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::canonical(path_, error);
-    if (!error) path_ = target.string();
-  }
-  temporary_path_ = path_ + ".cbmtool-" + std::to_string(getpid());
-  stream_ = OpenMappedStream(temporary_path_.c_str(), "wbx");  // never an existing file
-  if (stream_ == nullptr) {
-    temporary_path_.clear();
-    return false;
-  }
-  if (exists) fchmod(fileno(stream_), status.st_mode & 07777);  // the replacement keeps its mode
-  return true;
+  if (fd_ < 0) return false;
+  stream_ = fopencookie(this, "w", {nullptr, WriteCookie, nullptr, CloseCookie});
+  return stream_ != nullptr;
 }
 
+bool OutputFile::IsTerminal() const { return fd_ >= 0 && isatty(fd_) == 1; }
+
 bool OutputFile::Commit() {
-  // A write that failed earlier left only the stream's error flag; the close reports its own.
-  const bool failed_before = std::ferror(stream_) != 0;
-  errno = 0;
-  const bool closed = stream_ == stdout ? std::fflush(stdout) == 0 : std::fclose(stream_) == 0;
+  const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
-  if (failed_before || !closed) {
-    if (errno == 0) errno = EIO;
+  if (write_error_ != 0 || !closed) {
+    errno = write_error_ != 0 ? write_error_ : EIO;
     return false;
   }
   if (direct_) return true;
   if (std::rename(temporary_path_.c_str(), path_.c_str()) != 0) return false;
   temporary_path_.clear();
+  KeepOnSignal();
   return true;
 }

@@ -1,6 +1,8 @@
 // An output that appears under its name only when complete: bytes for a regular file (or a new
-// one) go to a temporary file beside it, renamed over it on Commit. "-" (standard output) and
-// special files such as devices and pipes are written directly.
+// one) go to a temporary file beside it ("OUT.cbmtool-PID"), renamed over it on Commit. "-"
+// (standard output) and special files such as devices and pipes are written directly. A
+// SIGINT, SIGTERM or SIGHUP while the temporary file exists removes it before the program ends
+// as the signal ends it.
 #pragma once
 
 #include <cstdio>
@@ -13,16 +15,26 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the temporary file; false (errno set) when it cannot be created.
+  // Creates the temporary file (or opens the special file or standard output); false (errno
+  // set) when it cannot be created.
   bool Open();
   std::FILE* Stream() const { return stream_; }
-  // Flushes and closes, then moves the file into place; false (errno set) on any write error,
-  // the destination then untouched.
+  // Whether the bytes would go to a terminal.
+  bool IsTerminal() const;
+  // Flushes and closes, then moves the file into place; false on any write error, the
+  // destination then untouched, with errno as the first failed write left it (ENOSPC for a full
+  // disk, say).
   bool Commit();
 
  private:
+  static ssize_t WriteCookie(void* cookie, const char* bytes, std::size_t size);
+  static int CloseCookie(void* cookie);
+
   std::string path_;
   std::string temporary_path_;
   std::FILE* stream_ = nullptr;
+  int fd_ = -1;
+  bool own_fd_ = false;  // closed with the stream (not standard output's)
+  int write_error_ = 0;  // errno of the first write that failed
   bool direct_ = false;  // written in place: standard output or a special file
 };

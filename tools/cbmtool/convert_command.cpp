@@ -1,0 +1,83 @@
+#include "tools/cbmtool/convert_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "codec/codec_state.h"
+#include "codec/picture_file.h"
+#include "platform/kernel/mapped_stream.h"
+#include "tools/cbmtool/output_file.h"
+
+namespace {
+
+// The platform maps relative paths below the Windows directory; a path given on the command line
+// is one of this machine, taken from the current directory.
+std::string MachinePath(const std::string& argument) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(argument, error);
+  return error ? argument : absolute.string();
+}
+
+// Why an input file could not be opened, in the words a user of this machine knows.
+std::string OpenFailure(int error) {
+  if (error == EINVAL) return "not a regular file (use - to read a pipe or device)";
+  return std::string("cannot open: ") + std::strerror(error);
+}
+
+}  // namespace
+
+int Fail(ExitCode code, const std::string& file, const std::string& reason) {
+  std::fprintf(stderr, "cbmtool: %s: %s\n", file.c_str(), reason.c_str());
+  return code;
+}
+
+int RunConvert(const CommandLine& line, bool pack) {
+  const std::string& in_path = line.operands[0];
+  const std::string& out_path = line.operands[1];
+  const std::string in_name = in_path == "-" ? "standard input" : in_path;
+  const std::string out_name = out_path == "-" ? "standard output" : out_path;
+  const char* bytes = pack ? "packed" : "unpacked";
+
+  // As gzip does: picture data is neither read from nor written to a terminal unless forced.
+  if (in_path == "-" && !pack && !line.force && isatty(STDIN_FILENO) == 1) {
+    return Fail(kUsageError, in_name, "is a terminal: packed bytes are not read from it (-f forces)");
+  }
+  std::FILE* input = in_path == "-" ? stdin : OpenMappedStream(MachinePath(in_path).c_str(), "rb");
+  if (input == nullptr) return Fail(kNoInput, in_name, OpenFailure(errno));
+  OutputFile output(out_path == "-" ? out_path : MachinePath(out_path));
+  if (!output.Open()) {
+    const int error = errno;
+    if (input != stdin) std::fclose(input);
+    return Fail(kNoOutput, out_name, std::string("cannot create: ") + std::strerror(error));
+  }
+  if (!line.force && output.IsTerminal()) {
+    if (input != stdin) std::fclose(input);
+    return Fail(kUsageError, out_name,
+                std::string("is a terminal: ") + bytes + " bytes are not written to it (-f forces)");
+  }
+
+  CodecStatus = CodecStatusNone;
+  bool picture_data = true;  // as far as can be told from a bit stream without a signature
+  if (pack) {
+    PackStream(input, output.Stream());
+  } else {
+    UnpackStream(input, output.Stream());
+    picture_data = !MatchBeforeStart &&
+                   (CodecStatus != CodecStatusNone || PictureDataEndedCleanly(input));
+  }
+  const bool read_failed = std::ferror(input) != 0;
+  const int read_error = errno;
+  if (input != stdin) std::fclose(input);
+
+  if (CodecStatus == CodecStatusNoMemory) return Fail(kNoMemory, in_name, "out of memory");
+  if (read_failed) return Fail(kNoInput, in_name, std::string("cannot read: ") + std::strerror(read_error));
+  if (!picture_data) return Fail(kNotAPicture, in_name, "not a picture file");
+  if (CodecStatus == CodecStatusInputEnded) return Fail(kNotAPicture, in_name, "picture file truncated");
+  if (!output.Commit()) return Fail(kNoOutput, out_name, std::string("cannot write: ") + std::strerror(errno));
+  return kDone;
+}
