@@ -43,8 +43,11 @@ TEST(codec_pack, TheProbesSetTheFlags) {
   const Case cases[] = {
       {"first three bytes untested", high_first, 0, 0},
       {"fourth byte above 127", {'a', 'b', 'c', 0x80, 'a', 'b', 'c', 'a', 'b', 'c'}, 1, 0},
+      {"byte 127 is not above 127", {'a', 'b', 'c', 0x7F, 'a', 'b', 'c', 'a', 'b', 'c'}, 0, 0},
       {"byte 68 is past the lookahead", [] { Bytes b(67, 'x'); b.push_back(0xFF); return b; }(), 0, 0},
       {"three repeated lines", FromText("abcdefgh\nabcdefgh\nabcdefgh\n"), 0, 1},
+      {"16 bytes agree: not above 16", FromText("abcdefghijklmno\nabcdefghijklmno\nZ"), 0, 0},
+      {"17 bytes agree", FromText("abcdefghijklmnop\nabcdefghijklmnop\nZ"), 0, 1},
       {"lines that differ", FromText("one\ntwo\nsix\nten\nred\n"), 0, 0},
   };
   for (const Case& c : cases) {

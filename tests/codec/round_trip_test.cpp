@@ -2,7 +2,9 @@
 // reference codec, over many kinds and sizes of input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "codec/format_constants.h"
 #include "tests/codec/codec_test_support.h"
@@ -12,6 +14,17 @@ namespace {
 
 using namespace codec_test;
 using picture_format::WindowSize;
+
+// Lines of text that start alike, so the packer's line probe sets TextFlag: each line repeats
+// the one before with a word changed.
+Bytes RepeatedLines(std::size_t size) {
+  std::string text;
+  for (unsigned i = 0; text.size() < size; ++i) {
+    text += "the slide show of line " + std::to_string(i / 3) + " and " + std::to_string(i % 7) + "\n";
+  }
+  text.resize(size);
+  return FromText(text);
+}
 
 struct InputKind {
   const char* name;
@@ -24,6 +37,21 @@ const InputKind kinds[] = {
     {"text", TextLikeBytes},
     {"bmp", BmpLikeBytes},
     {"one byte value", [](std::size_t n) { return Bytes(n, 0x41); }},
+    // Inputs that put the packer in text mode, where the reference must follow it: lines that
+    // repeat throughout, and lines that give way to noise (the ratio test ends text mode).
+    {"repeated lines", RepeatedLines},
+    {"lines then noise", [](std::size_t n) {
+       Bytes bytes = RepeatedLines(std::min<std::size_t>(n, 400));
+       const Bytes noise = RandomBytes(n - bytes.size(), static_cast<std::uint32_t>(n) + 7);
+       bytes.insert(bytes.end(), noise.begin(), noise.end());
+       return bytes;
+     }},
+    {"byte 127 only", [](std::size_t n) {
+       Bytes bytes = RepetitiveBytes(n);
+       for (auto& b : bytes) b = static_cast<std::uint8_t>(b & 0x7F);
+       if (n > 3) bytes[3] = 0x7F;  // the highest byte that leaves BinaryFlag clear
+       return bytes;
+     }},
 };
 
 std::vector<std::size_t> Sizes() {
