@@ -71,6 +71,11 @@ TEST_F(data_parts_bitmap, ColourTables) {
        {.bit_count = 24, .colours_used = 3, .table_entries = 3, .row_bytes = 12}, 3, 12},
       // Offsets 32 to 35 lie in the colour table (entry 0 is 00 01 02 03): never read as a count.
       {"32-byte header", {.header_size = 32, .bit_count = 8, .table_entries = 256}, 256, 1024},
+      // biClrUsed counts from the first header that holds all of it, 36 bytes.
+      {"36-byte header, biClrUsed 20",
+       {.header_size = 36, .bit_count = 8, .colours_used = 20, .table_entries = 20}, 20, 80},
+      {"35-byte header", {.header_size = 35, .bit_count = 8, .colours_used = 20, .table_entries = 256},
+       256, 1024},
       {"RLE8 rows are not sized at load",
        {.bit_count = 8, .compression = BI_RLE8, .table_entries = 256, .row_bytes = 1}, 256, 1024},
   };

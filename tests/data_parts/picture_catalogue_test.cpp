@@ -1,5 +1,7 @@
 // The picture show over a catalogue: the order, the wrap, the paths formed, and what missing,
 // corrupt and unfitting pictures do to the show.
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,39 @@ TEST_F(data_parts_catalogue, ADirectoryTooLongForThePathBuffersFailsTheLoad) {
   EXPECT_EQ(Tick(), 0) << "the same name is tried again";
   EXPECT_STREQ(SharedTextBuffer, "untouched");
   EXPECT_FALSE(Exists(too_long + "/curpic$.tmp")) << "nothing was unpacked";
+}
+
+// The list of names holds 900 bytes: the names that fit whole, each with its NUL, before the
+// list's final NUL.
+TEST_F(data_parts_catalogue, TheNameListHolds900Bytes) {
+  std::string catalogue = "[Pictures]\n";
+  for (char letter = 'a'; letter <= 'i'; ++letter) catalogue += std::string(111, letter) + "=\n";
+  WriteFile("kovashow.ini", catalogue);
+  ReadPictureNames();
+  int names = 0;
+  for (const char* name = PictureNames; *name != '\0'; name += std::strlen(name) + 1) ++names;
+  EXPECT_EQ(names, 8) << "eight names of 112 bytes fit in 899, a ninth does not";
+  EXPECT_EQ(std::string(PictureNames + 7 * 112), std::string(111, 'h'));
+}
+
+// A directory short enough for its own buffer can still, with a long name, make a picture path
+// longer than the 1024-byte buffer holds: that picture is not unpacked either.
+TEST_F(data_parts_catalogue, APicturePathTooLongForItsBufferFailsTheLoad) {
+  const std::string directory = "C:\\" + std::string(128, 'd');  // 131 characters
+  struct Case {
+    std::size_t name_length;
+    bool fits;
+  };
+  const Case cases[] = {{887, true}, {888, false}};  // 131 + 5 + 887 = 1023, the buffer's most
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name_length);
+    WriteFile("kovashow.ini",
+              "[Paths]\nDest=" + directory + "\n[Pictures]\n" + std::string(c.name_length, 'n') + "=\n");
+    ReadPictureNames();
+    std::snprintf(SharedTextBuffer, kSharedTextBufferSize, "untouched");
+    EXPECT_EQ(Tick(), 0);
+    EXPECT_EQ(std::strlen(SharedTextBuffer), c.fits ? 1023u : 9u);
+  }
 }
 
 TEST_F(data_parts_catalogue, AnEmptyCatalogue) {

@@ -80,6 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"wider only", 1100, 100, 0, 334},
                       PlacementCase{"taller only", 100, 900, 462, 0}));
 
+// Each tick starts from black: a smaller picture after a larger one leaves nothing of the
+// larger one around it.
+TEST(saver_rendering, EachPictureIsDrawnOnBlack) {
+  SaverWorld world(1024, 768);
+  world.write_catalogue({Picture("large", "", SolidPicture(1024, 768, kRed)),
+                         Picture("small", "", SolidPicture(100, 100, kGreen))});
+  world.write_settings({.speed = 5, .full_screen = 0, .show_text = 0});
+  ASSERT_NE(world.open_saver(), 0);
+  ASSERT_TRUE(world.run_ticks(1));
+  ASSERT_EQ(world.pixel(5, 700), kRed);
+  ASSERT_TRUE(world.run_ticks(1));
+  EXPECT_EQ(world.screen().count_pixels(RECT{0, 0, 1024, 768}, kRed), 0u);
+  EXPECT_EQ(world.screen().count_pixels(RECT{0, 0, 1024, 768}, kGreen), 100u * 100u);
+}
+
 struct Sample {
   int x, y;
   std::uint32_t colour;
