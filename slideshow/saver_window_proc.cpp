@@ -51,9 +51,9 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
       break;
     case WM_ERASEBKGND:
       EraseToBlack(window, static_cast<HDC>(wparam));
-      // Erased: answering 0 would leave the area marked for erasing, and the paint that
-      // follows the window's first showing would wipe the first picture straight away.
-      return 1;
+      // Not passed on. The window system offers a declined erase once only, so the answer 0
+      // does not make the paint after the window's first showing wipe the first picture.
+      return 0;
     case WM_TIMER:
       ShowNextPicture(window);
       break;

@@ -18,8 +18,7 @@ extern UINT SlideTimer;
 // says, beyond the 65 seconds that a 16-bit count of milliseconds would hold.
 DWORD SlideIntervalMs(WORD speed_seconds);
 
-// The exported window procedure. WM_ERASEBKGND fills the client area black and answers 1
-// (erased) without going further, so that a paint after it does not erase the picture drawn
-// meanwhile; WM_CREATE, WM_DESTROY, WM_TIMER and every other message go on to SaverDefaultProc
+// The exported window procedure. WM_ERASEBKGND fills the client area black and answers 0
+// without going further; WM_CREATE, WM_DESTROY, WM_TIMER and every other message go on to SaverDefaultProc
 // after their own handling, and its answer is returned.
 LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
