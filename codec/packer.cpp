@@ -7,7 +7,7 @@
 #include "codec/huffman_model.h"
 #include "codec/packer_state.h"
 #include "codec/picture_file.h"
-#include "platform/kernel/mapped_stream.h"
+#include "platform/mapped_stream.h"
 
 using namespace picture_format;
 

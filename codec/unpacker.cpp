@@ -4,7 +4,7 @@
 #include "codec/codec_memory.h"
 #include "codec/huffman_model.h"
 #include "codec/picture_file.h"
-#include "platform/kernel/mapped_stream.h"
+#include "platform/mapped_stream.h"
 
 using namespace picture_format;
 

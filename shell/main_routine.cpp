@@ -1,8 +1,8 @@
 #include "shell/main_routine.h"
 
-#include "platform/entry/module_entry.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/module.h"
 #include "platform/user.h"
 #include "settings/configure_dialog.h"
 #include "settings/saver_strings.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/diagnostics.h"
-#include "platform/entry/module_entry.h"
 #include "platform/kernel.h"
+#include "platform/module.h"
 #include "platform/user.h"
 #include "resources/control_ids.h"
 #include "shell/shared_values.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/headless_session.h"
+#include "tests/support/headless_session.h"
 #include "tests/dialogs/scripted_user.h"
 #include "tests/kernel/temp_windows_directory.h"
 

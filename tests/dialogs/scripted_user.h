@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/headless_session.h"
+#include "tests/support/headless_session.h"
 #include "platform/types.h"
 
 class ScriptedUser {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/kernel.h"
-#include "platform/kernel/mapped_stream.h"
+#include "platform/mapped_stream.h"
 #include "platform/kernel/path_mapping.h"
 #include "tests/kernel/temp_windows_directory.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/diagnostics.h"
-#include "platform/entry/module_entry.h"
+#include "platform/module.h"
 #include "platform/user.h"
 #include "shell/help_hook.h"
 #include "shell/main_routine.h"

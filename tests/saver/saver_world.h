@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_session.h"
+#include "tests/support/headless_session.h"
 #include "platform/types.h"
 #include "tests/kernel/scoped_windows_directory.h"
 #include "tests/saver/test_bitmaps.h"

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_session.h"
+#include "tests/support/headless_session.h"
 
 #include "platform/diagnostics.h"
 #include "platform/user.h"

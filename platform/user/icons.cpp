@@ -1,4 +1,4 @@
-// LoadIcon and DrawIcon. Icons are loaded once per instance and id and live for the whole run,
+// LoadIcon and DrawIcon: USER's calls over the icon images and the drawing GDI provides. Icons are loaded once per instance and id and live for the whole run,
 // as resources do on the platform; they are not counted objects.
 #include <cstdlib>
 #include <map>

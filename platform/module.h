@@ -1,9 +1,13 @@
-// What the module (shell/) defines for the program entry (platform/entry/): whether a command
-// line runs it full screen, asked before any screen is opened, and the main routine, called once
-// the screen is installed and the module's resources are registered.
+// The module's entry points, which the program entry (platform/entry/) calls: whether a command
+// line runs it full screen, asked before any screen is opened; its resources, registered once the
+// screen is installed; and the main routine, called after that.
 #pragma once
 
+#include "platform/resources.h"
 #include "platform/types.h"
+
+// The module's string table, dialog templates, icons and definition (resources/).
+const ModuleResources& ModuleResourceTable();
 
 // `instance` is the module's instance handle; `previous` another running instance of the saver
 // (same user, same Windows directory), 0 when none runs; `command_line` the whole argument text

@@ -1,11 +1,15 @@
-// Typed text from the desktop (UTF-8) in the platform's 8-bit ANSI character set (code page
-// 1252), the form WM_CHAR carries.
+// The platform's 8-bit ANSI character set (code page 1252) against Unicode: the fonts show its
+// characters, typed text from the desktop (UTF-8) comes in as them (the form WM_CHAR carries).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/types.h"
+
+// The Unicode character of an 8-bit ANSI character; 0 for the five codes the page leaves
+// undefined.
+char32_t AnsiToUnicode(BYTE character);
 
 // The code page 1252 character of a Unicode character; 0 when the page has none for it (and for
 // the C1 control range 0x80-0x9F, which the page uses for other characters).

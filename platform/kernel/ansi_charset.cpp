@@ -1,15 +1,26 @@
-#include "platform/sdl2/ansi_text.h"
+#include "platform/kernel/ansi_charset.h"
 
+#include <array>
 #include <optional>
 
-#include "platform/gdi/font.h"
+char32_t AnsiToUnicode(BYTE character) {
+  // 0x80..0x9F are the page's own additions; everything else matches Latin-1.
+  static constexpr std::array<char32_t, 32> kHigh = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88-8F
+      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
+  };
+  if (character >= 0x80 && character <= 0x9F) return kHigh[character - 0x80u];
+  return character;
+}
 
 BYTE AnsiFromUnicode(char32_t character) {
   if (character == 0) return 0;
   if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) {
     return static_cast<BYTE>(character);
   }
-  // The page's additions in 0x80-0x9F; the one table of them is the font's.
+  // The page's additions in 0x80-0x9F, found in the one table of them above.
   for (unsigned code = 0x80; code <= 0x9F; ++code) {
     if (AnsiToUnicode(static_cast<BYTE>(code)) == character) return static_cast<BYTE>(code);
   }
