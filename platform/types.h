@@ -65,6 +65,12 @@ struct MSG {
 };
 
 // Procedures the platform calls.
+//
+// LPARAM keeps the platform's 32 bits, too few for a pointer here, so no message carries one:
+// where the 16-bit platform put a pointer in lParam, the message carries 0 and the data travel
+// beside it. SetWindowText stores the text before it sends WM_SETTEXT, and GetWindowText reads
+// it back instead of sending WM_GETTEXT; WM_NCCREATE, WM_CREATE and WM_INITDIALOG carry no
+// creation data. Hook procedures, which got a MSG far pointer, take a typed MSG* instead.
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using HOOKPROC = LRESULT (*)(INT code, WPARAM, MSG*);
@@ -322,6 +328,10 @@ inline constexpr DWORD BS_AUTO3STATE = 0x06;
 inline constexpr DWORD BS_GROUPBOX = 0x07;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x09;
 inline constexpr DWORD BS_LEFTTEXT = 0x20;
+inline constexpr DWORD BS_TYPEMASK = 0x0F;  // the part of a button's style that is its type
+// BM_GETSTATE: the check state (BM_GETCHECK) in the low bits, with these.
+inline constexpr UINT BST_PUSHED = 0x0004;  // drawn pushed in
+inline constexpr UINT BST_FOCUS = 0x0008;
 
 inline constexpr DWORD SS_LEFT = 0x00;
 inline constexpr DWORD SS_CENTER = 0x01;
