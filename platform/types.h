@@ -5,7 +5,10 @@
 // must match exactly.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -159,6 +162,16 @@ struct LOGPALETTE {
 static_assert(sizeof(BITMAPFILEHEADER) == 14);
 static_assert(sizeof(BITMAPCOREHEADER) == 12);
 static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+// A structure copied out of a byte block (which need not be aligned) that holds `size` bytes of
+// it: the fields past them read 0, so a short info header (16 bytes and up) gives BI_RGB and no
+// colour count of its own, as such a header means.
+template <typename T>
+T ReadPacked(const void* block, std::size_t size) {
+  T value{};
+  std::memcpy(&value, block, std::min(size, sizeof value));
+  return value;
+}
 
 // A device-independent bitmap's description: a header (core or info) followed by its colour
 // table. Handed to the drawing calls as an address; never dereferenced as this type.

@@ -1,8 +1,6 @@
 #include "slideshow/bitmap_file.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/kernel.h"
 
@@ -19,18 +17,11 @@ constexpr DWORD kSmallestInfoHeaderBytes = 16;  // up to and including biBitCoun
 
 bool IsCoreHeader(const BYTE* dib) { return DibHeaderSize(dib) == kCoreHeaderBytes; }
 
-// The header's fields, copied out of the block, which need not be aligned. An info header
-// shorter than the structure leaves the later fields 0: no compression (BI_RGB) and no colour
-// count of its own (biClrUsed), as such a header means.
 BITMAPCOREHEADER CoreHeader(const BYTE* dib) {
-  BITMAPCOREHEADER header;
-  std::memcpy(&header, dib, sizeof header);
-  return header;
+  return ReadPacked<BITMAPCOREHEADER>(dib, sizeof(BITMAPCOREHEADER));
 }
 BITMAPINFOHEADER InfoHeader(const BYTE* dib) {
-  BITMAPINFOHEADER header{};
-  std::memcpy(&header, dib, std::min<std::size_t>(DibHeaderSize(dib), sizeof header));
-  return header;
+  return ReadPacked<BITMAPINFOHEADER>(dib, DibHeaderSize(dib));
 }
 
 WORD BitCount(const BYTE* dib) {
@@ -125,9 +116,7 @@ void FreePackedDib(PackedDib dib) {
 }
 
 DWORD DibHeaderSize(const BYTE* dib) {
-  DWORD size;  // biSize and bcSize alike
-  std::memcpy(&size, dib, sizeof size);
-  return size;
+  return ReadPacked<DWORD>(dib, sizeof(DWORD));  // biSize and bcSize alike
 }
 
 WORD DibWidth(const BYTE* dib) {
