@@ -1,4 +1,4 @@
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/support/dialog_fixture.h"
 
 #include <cstdlib>
 #include <vector>

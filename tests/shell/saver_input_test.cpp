@@ -14,7 +14,7 @@
 #include "platform/user/user_extras.h"
 #include "shell/saver_default_proc.h"
 #include "shell/shared_values.h"
-#include "tests/saver/saver_world.h"
+#include "tests/support/saver_world.h"
 
 namespace {
 

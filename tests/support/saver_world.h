@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/headless_session.h"
 #include "platform/types.h"
-#include "tests/kernel/scoped_windows_directory.h"
-#include "tests/saver/test_bitmaps.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/scoped_windows_directory.h"
+#include "tests/support/test_bitmaps.h"
 
 inline constexpr std::uint32_t kBlack = 0x000000;
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;

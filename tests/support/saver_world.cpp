@@ -1,4 +1,4 @@
-#include "tests/saver/saver_world.h"
+#include "tests/support/saver_world.h"
 
 #include <fstream>
 #include <stdexcept>

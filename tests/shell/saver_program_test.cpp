@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/entry/instance_lock.h"
-#include "tests/saver/saver_world.h"
+#include "tests/support/saver_world.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/headless_session.h"
 #include "platform/types.h"
+#include "tests/support/headless_session.h"
 
 class ScriptedUser {
  public:

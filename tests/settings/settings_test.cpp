@@ -8,7 +8,7 @@
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "shell/shared_values.h"
-#include "tests/kernel/temp_windows_directory.h"
+#include "tests/support/temp_windows_directory.h"
 
 namespace {
 

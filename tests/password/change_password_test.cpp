@@ -12,7 +12,7 @@
 #include "platform/user/user_extras.h"
 #include "resources/control_ids.h"
 #include "shell/shared_values.h"
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/support/dialog_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "shell/help_hook.h"
 #include "shell/main_routine.h"
 #include "shell/shared_values.h"
-#include "tests/saver/saver_world.h"
+#include "tests/support/saver_world.h"
 
 namespace {
 

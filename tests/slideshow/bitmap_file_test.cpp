@@ -4,8 +4,8 @@
 #include "platform/diagnostics.h"
 #include "platform/kernel.h"
 #include "slideshow/bitmap_file.h"
-#include "tests/data_parts/bmp_builder.h"
-#include "tests/kernel/temp_windows_directory.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/temp_windows_directory.h"
 
 namespace {
 

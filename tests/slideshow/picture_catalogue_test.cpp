@@ -8,8 +8,8 @@
 #include "platform/kernel.h"
 #include "shell/shared_values.h"
 #include "slideshow/picture_catalogue.h"
-#include "tests/data_parts/bmp_builder.h"
-#include "tests/kernel/temp_windows_directory.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/temp_windows_directory.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/user.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/slide_renderer.h"
-#include "tests/saver/saver_world.h"
+#include "tests/support/saver_world.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "platform/entry/environment_settings.h"
 #include "platform/entry/instance_lock.h"
 #include "platform/entry/tick_observer.h"
-#include "tests/support/headless_session.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
-#include "tests/user/message_log.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/message_log.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/saver_window_proc.h"
 #include "slideshow/slide_renderer.h"
-#include "tests/saver/saver_world.h"
+#include "tests/support/saver_world.h"
 
 namespace {
 

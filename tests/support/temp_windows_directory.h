@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/kernel/scoped_windows_directory.h"
+#include "tests/support/scoped_windows_directory.h"
 
 class TempWindowsDirectory : public ::testing::Test {
  protected:

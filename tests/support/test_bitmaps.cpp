@@ -1,4 +1,4 @@
-#include "tests/saver/test_bitmaps.h"
+#include "tests/support/test_bitmaps.h"
 
 #include <cstddef>
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "tests/support/headless_session.h"
-#include "tests/dialogs/scripted_user.h"
-#include "tests/kernel/temp_windows_directory.h"
+#include "tests/support/scripted_user.h"
+#include "tests/support/temp_windows_directory.h"
 
 class DialogTest : public TempWindowsDirectory {
  protected:

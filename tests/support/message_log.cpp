@@ -1,4 +1,4 @@
-#include "tests/user/message_log.h"
+#include "tests/support/message_log.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tests/dialogs/scripted_user.h"
+#include "tests/support/scripted_user.h"
 
 #include <stdexcept>
 
