@@ -145,16 +145,6 @@ LRESULT DialogCode(HWND button) {
 
 // The message handlers; ButtonProc dispatches to them.
 
-void OnSetFont(HWND button, HFONT font, bool redraw) {
-  if (ButtonData* data = buttons.Find(button)) data->font = font;
-  if (redraw) Repaint(button);
-}
-
-LRESULT OnGetFont(HWND button) {
-  const ButtonData* data = buttons.Find(button);
-  return data ? data->font : 0;
-}
-
 void OnSetFocus(HWND button) {
   if (ButtonData* data = buttons.Find(button)) data->focused = true;
   Repaint(button);
@@ -252,8 +242,8 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NCCREATE: buttons.Attach(button); break;
     case WM_NCDESTROY: buttons.Detach(button); break;
     case WM_GETDLGCODE: return DialogCode(button);
-    case WM_SETFONT: OnSetFont(button, static_cast<HFONT>(wparam), lparam != 0); return 0;
-    case WM_GETFONT: return OnGetFont(button);
+    case WM_SETFONT: SetControlFont(buttons, button, wparam, lparam); return 0;
+    case WM_GETFONT: return ControlFont(buttons, button);
     case WM_PAINT: Paint(button); return 0;
     case WM_SETFOCUS: OnSetFocus(button); return 0;
     case WM_KILLFOCUS: OnKillFocus(button); return 0;

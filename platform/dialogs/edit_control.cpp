@@ -168,16 +168,6 @@ void OnNcDestroy(HWND edit) {
   edits.Detach(edit);
 }
 
-void OnSetFont(HWND edit, HFONT font, bool redraw) {
-  if (EditData* data = edits.Find(edit)) data->font = font;
-  if (redraw) Repaint(edit);
-}
-
-LRESULT OnGetFont(HWND edit) {
-  const EditData* data = edits.Find(edit);
-  return data ? data->font : 0;
-}
-
 // A text set from outside (not our own SetWindowText) replaces the field's and shows from its
 // start.
 void OnSetText(HWND edit) {
@@ -255,8 +245,8 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NCCREATE: OnNcCreate(edit); break;
     case WM_NCDESTROY: OnNcDestroy(edit); break;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETFONT: OnSetFont(edit, static_cast<HFONT>(wparam), lparam != 0); return 0;
-    case WM_GETFONT: return OnGetFont(edit);
+    case WM_SETFONT: SetControlFont(edits, edit, wparam, lparam); return 0;
+    case WM_GETFONT: return ControlFont(edits, edit);
     case WM_SETTEXT: OnSetText(edit); break;
     case EM_LIMITTEXT: OnLimitText(edit, wparam); return 0;
     case EM_SETSEL: OnSetSel(edit, lparam); return 0;
