@@ -73,7 +73,7 @@ struct MSG {
 // where the 16-bit platform put a pointer in lParam, the message carries 0 and the data travel
 // beside it. SetWindowText stores the text before it sends WM_SETTEXT, and GetWindowText reads
 // it back instead of sending WM_GETTEXT; WM_NCCREATE, WM_CREATE and WM_INITDIALOG carry no
-// creation data. Hook procedures, which got a MSG far pointer, take a typed MSG* instead.
+// creation data. Hook procedures, whose lParam was a far pointer to a MSG, take a typed MSG*.
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using HOOKPROC = LRESULT (*)(INT code, WPARAM, MSG*);

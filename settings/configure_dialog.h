@@ -1,4 +1,5 @@
-// The saver's set-up dialog (template kConfigureDialogId) and the step run just before it is created.
+// The saver's set-up dialog (template kConfigureDialogId) and the step run just before it is
+// created.
 #pragma once
 
 #include "platform/types.h"

@@ -1,5 +1,6 @@
-// LoadIcon and DrawIcon: USER's calls over the icon images and the drawing GDI provides. Icons are loaded once per instance and id and live for the whole run,
-// as resources do on the platform; they are not counted objects.
+// LoadIcon and DrawIcon: USER's calls over the icon images and the drawing GDI provides. Icons
+// are loaded once per instance and id and live for the whole run, as resources do on the
+// platform; they are not counted objects.
 #include <cstdlib>
 #include <map>
 #include <utility>
