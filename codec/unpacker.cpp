@@ -5,7 +5,6 @@
 #include "codec/codec_memory.h"
 #include "codec/huffman_model.h"
 #include "codec/picture_file.h"
-#include "platform/kernel/mapped_stream.h"
 
 using namespace picture_format;
 
@@ -107,22 +106,4 @@ void UnpackStream(std::FILE* input, std::FILE* output) {
 bool PictureDataEndedCleanly(std::FILE* input) {
   const bool padding_clear = BitReader.BitsLeft == 0 || (BitReader.CurrentByte & 0xFFu) == 0;
   return padding_clear && std::getc(input) == EOF;
-}
-
-WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path) {
-  std::FILE* input = OpenMappedStream(picture_path, "rb");
-  if (input == nullptr) {
-    CodecStatus = CodecStatusNoInput;
-    return CodecStatusNoInput;
-  }
-  std::FILE* output = OpenMappedStream(output_path, "wb");
-  if (output == nullptr) {
-    std::fclose(input);
-    CodecStatus = CodecStatusNoOutput;
-    return CodecStatusNoOutput;
-  }
-  UnpackStreamUpTo(input, output, MaxPictureFileBytes);
-  std::fclose(output);
-  std::fclose(input);
-  return 0;
 }

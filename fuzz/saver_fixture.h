@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/saver/saver_world.h"
+#include "tests/support/saver_world.h"
 
 // The world, made at the first call with `catalogue` (a picture directory "pictures" below the
 // Windows directory) and show_text on; later calls give the same world.

@@ -13,7 +13,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel/profile_files.h"
-#include "tests/kernel/temp_windows_directory.h"
+#include "tests/support/temp_windows_directory.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/kernel/file_open.h"
-
 namespace {
 
 // The temporary file the signal handler removes; empty when there is none.
@@ -97,7 +95,8 @@ bool OutputFile::Open() {
       if (!error) path_ = target.string();
     }
     temporary_path_ = path_ + ".cbmtool-" + std::to_string(getpid());
-    fd_ = OpenRegularFile(temporary_path_, FileAccess::CreateNew);  // never an existing file
+    // A new file of our own: never an existing one, never through a link.
+    fd_ = open(temporary_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     own_fd_ = true;
     if (fd_ < 0) {
       temporary_path_.clear();
