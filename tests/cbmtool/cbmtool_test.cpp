@@ -27,6 +27,13 @@ Outcome RunShell(const TempDir& dir, const std::string& script) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(text.begin(), text.end())};
 }
 
+// A run of the tool: its arguments, the exit code and the start of what it says.
+struct ToolCase {
+  const char* arguments;
+  int exit_code;
+  const char* message;
+};
+
 Outcome RunTool(const TempDir& dir, const std::string& arguments) {
   return RunShell(dir, "'" CBMTOOL_PATH "' " + arguments);
 }
@@ -70,12 +77,7 @@ TEST(codec_cbmtool, FailuresNameTheFileAndTheReason) {
   WriteFile(dir.Path("padded.cbm"), FromHex("6B 46 C2 EC 08 21"));       // a 1 in the end's fill
   WriteFile(dir.Path("notes.txt"), TextLikeBytes(2000));
   std::filesystem::create_directory(dir.Path("folder"));
-  struct Case {
-    const char* arguments;
-    int exit_code;
-    const char* message;
-  };
-  const Case cases[] = {
+  const ToolCase cases[] = {
       // Usage errors say what was wrong.
       {"", 1, "cbmtool: no command given\nTry 'cbmtool --help'"},
       {"squeeze good.cbm x", 1, "cbmtool: unknown command 'squeeze'\n"},
@@ -97,7 +99,7 @@ TEST(codec_cbmtool, FailuresNameTheFileAndTheReason) {
       {"unpack padded.cbm kept.txt", 4, "cbmtool: padded.cbm: not a picture file"},
       {"unpack notes.txt x", 4, "cbmtool: notes.txt: not a picture file"},
   };
-  for (const Case& c : cases) {
+  for (const ToolCase& c : cases) {
     const Outcome outcome = RunTool(dir, c.arguments);
     EXPECT_EQ(outcome.exit_code, c.exit_code) << c.arguments;
     EXPECT_EQ(outcome.error_text.rfind(c.message, 0), 0u) << c.arguments << ": " << outcome.error_text;
@@ -115,12 +117,7 @@ TEST(codec_cbmtool, PictureDataNeverMeetsATerminalUnlessForced) {
   TempDir dir;
   WriteFile(dir.Path("in.txt"), FromText("some text"));
   WriteFile(dir.Path("in.cbm"), FromHex("6B 46 C2 EC 08 20"));
-  struct Case {
-    const char* command;
-    int exit_code;
-    const char* message;
-  };
-  const Case cases[] = {
+  const ToolCase cases[] = {
       {"pack in.txt -", 1, "cbmtool: standard output: is a terminal: packed bytes are not written to it (-f forces)"},
       {"unpack in.cbm -", 1, "cbmtool: standard output: is a terminal: unpacked bytes are not written to it"},
       {"unpack - out.txt", 1, "cbmtool: standard input: is a terminal: packed bytes are not read from it"},
@@ -128,14 +125,14 @@ TEST(codec_cbmtool, PictureDataNeverMeetsATerminalUnlessForced) {
       {"-f unpack in.cbm -", 0, "abcabc"},
       {"unpack --force in.cbm -", 0, "abcabc"},
   };
-  for (const Case& c : cases) {
-    const std::string command = "script -qec \"'" CBMTOOL_PATH "' " + std::string(c.command) +
+  for (const ToolCase& c : cases) {
+    const std::string command = "script -qec \"'" CBMTOOL_PATH "' " + std::string(c.arguments) +
                                 " 2>&1\" /dev/null > terminal.txt";
     const Outcome outcome = RunShell(dir, command);
     const Bytes seen = ReadFile(dir.Path("terminal.txt"));
-    EXPECT_EQ(outcome.exit_code, c.exit_code) << c.command;
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << c.arguments;
     EXPECT_NE(std::string(seen.begin(), seen.end()).find(c.message), std::string::npos)
-        << c.command << ": " << std::string(seen.begin(), seen.end());
+        << c.arguments << ": " << std::string(seen.begin(), seen.end());
   }
   EXPECT_FALSE(std::filesystem::exists(dir.Path("out.txt")));
 }
