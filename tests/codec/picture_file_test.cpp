@@ -137,6 +137,9 @@ TEST_F(codec_picture_file, UnpackWritesOnlyIntoARegularFile) {
   }
   EXPECT_EQ(ReadFile(dir.Path("victim")), FromText("the user's own file"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path("new")));
+  // A FIFO named like a picture file is no picture file to read either.
+  ASSERT_EQ(mkfifo(dir.Path("fifo.cbm").c_str(), 0600), 0);
+  EXPECT_EQ(UnpackPictureFile(dir.Path("fifo.cbm").c_str(), dir.Path("out").c_str()), 3);
   alarm(0);
 }
 
