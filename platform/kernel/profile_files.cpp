@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 #include <map>
+#include <mutex>
 
 #include "platform/kernel/file_open.h"
 
@@ -63,6 +64,9 @@ bool ReadAll(int fd, std::size_t size, std::string& bytes) {
 }  // namespace
 
 ProfileFile ReadProfileFile(const std::string& path) {
+  // The kept files are shared by every thread that reads a profile.
+  static std::mutex kept_files_lock;
+  const std::lock_guard<std::mutex> hold(kept_files_lock);
   const int fd = OpenRegularFile(path, FileAccess::Read);
   if (fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) return LastRead(path, errno);

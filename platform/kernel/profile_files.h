@@ -28,5 +28,5 @@ struct ProfileFile {
 // The profile at `path` (a path of this machine). The parsed text is kept, keyed by the path,
 // and used again while the file's inode, size and modification time stay the same; a file
 // changed within the last two seconds is parsed again at each read, as a change made within the
-// file system's timestamp granularity would not show.
+// file system's timestamp granularity would not show. Safe to call from any thread.
 ProfileFile ReadProfileFile(const std::string& path);
