@@ -243,6 +243,29 @@ case_password_prompt() {
   [ "$saver_exit" = 0 ] || fail "after the right (empty) password the exit status is $saver_exit"
 }
 
+# A picture folder others can write to: a link planted as curpic$.tmp is never written through,
+# and FIFOs planted as curpic$.tmp and as the settings files never block a tick while the saver
+# holds the keyboard and the pointer: the next key still ends it.
+case_hostile_picture_folder() {
+  start_x 800x600
+  make_catalogue 1
+  start_saver
+  wait_for_picture 800 600
+  local temporary=$KOVASHOW_WINDIR/pictures/curpic\$.tmp
+  echo "the user's own file" >"$e2e_work/victim"
+  rm "$temporary"
+  ln -s "$e2e_work/victim" "$temporary"
+  sleep 2.5  # two ticks
+  rm "$temporary" "$KOVASHOW_WINDIR/control.ini" "$KOVASHOW_WINDIR/kovashow.ini"
+  mkfifo "$temporary" "$KOVASHOW_WINDIR/control.ini" "$KOVASHOW_WINDIR/kovashow.ini"
+  sleep 2.5
+  expect_running "the planted files"
+  xdotool key x
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after a key the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
+  [ "$(cat "$e2e_work/victim")" = "the user's own file" ] || fail "a tick wrote through the link"
+}
+
 case_no_display() {
   local status=0
   env -u DISPLAY -u WAYLAND_DISPLAY -u KOVASHOW_SCREEN timeout 20 "$E2E_KOVASHOW" /s \
