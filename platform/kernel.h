@@ -59,8 +59,8 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 // GlobalSize is the block's size in bytes, 0 for an unknown handle. Blocks never move and
 // start zero-filled; GlobalAlloc gives 0 for 0 bytes, for more than 256 MiB, and when a test
 // injected Fault::GlobalAlloc. Live blocks are counted as ObjectKind::GlobalBlock.
-// The largest block: more than any picture the saver can show needs, small enough that a
-// damaged size field cannot claim the machine's memory.
+// The most GlobalAlloc gives at once: more than any picture the saver can show needs, small
+// enough that a damaged size field cannot claim the machine's memory.
 inline constexpr DWORD MaxGlobalBlockBytes = 256u * 1024u * 1024u;
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 void* GlobalLock(HGLOBAL block);     // null for an unknown handle

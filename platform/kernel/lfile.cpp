@@ -1,8 +1,9 @@
 // _lopen, _lread and _lclose over this machine's files. A file handle is a small number of our
 // own, not the descriptor itself, so a stray handle can never reach a descriptor the platform
 // did not open. Only regular files open, without blocking on a FIFO or device (see
-// platform/kernel/file_open.h); a write never follows a symbolic link. The share flags of the open mode are accepted and not enforced: this machine's
-// file locks are advisory and the saver never depends on them.
+// platform/kernel/file_open.h); a write never follows a symbolic link. The share flags of the
+// open mode are accepted and not enforced: this machine's file locks are advisory and the saver
+// never depends on them.
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,7 +40,8 @@ HFILE _lopen(LPCSTR path, INT mode) {
   const HFILE handle = UnusedHandle();
   if (handle == HFILE_ERROR) return HFILE_ERROR;
   // The write modes open an existing file only, as on the original, kept as it is.
-  const int fd = OpenRegularFile(mapped, (mode & 3) == OF_READ ? FileAccess::Read : FileAccess::Update);
+  const int fd =
+      OpenRegularFile(mapped, (mode & 3) == OF_READ ? FileAccess::Read : FileAccess::Update);
   if (fd < 0) return HFILE_ERROR;
   OpenFiles().emplace(handle, fd);
   return handle;
