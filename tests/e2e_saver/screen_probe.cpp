@@ -119,7 +119,7 @@ bool Run(Screen& screen, const std::string& line) {
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::string error;
-  std::unique_ptr<Screen> screen = CreateDesktopScreen(DesktopUse::Saver, error);
+  std::unique_ptr<Screen> screen = CreateDesktopScreen(DesktopUse::Saver, HostWindow{}, error);
   if (!screen) {
     std::fprintf(stderr, "screen_probe: %s\n", error.c_str());
     return 2;
