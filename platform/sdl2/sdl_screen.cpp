@@ -364,6 +364,21 @@ void SdlScreen::set_cursor_position(POINT position) {
   const POINT now = cursor_position();
   if (now.x == target.x && now.y == target.y) return;
   SDL_WarpMouseInWindow(window_.get(), target.x, target.y);
+  warped_ = true;
 }
 
 void SdlScreen::show_cursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+SdlScreen::~SdlScreen() {
+  if (!warped_) return;
+  // SDL puts the pointer back where it last saw it move by itself when it destroys a window
+  // that moved it: the pointer stays where the program left it (the saver's button nudge).
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+  int after_x = 0, after_y = 0;
+  SDL_GetGlobalMouseState(&after_x, &after_y);
+  if (after_x != x || after_y != y) SDL_WarpMouseGlobal(x, y);
+}

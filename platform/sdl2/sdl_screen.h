@@ -37,6 +37,7 @@ class SdlScreen final : public Screen {
   // Opens the display as `request` asks. Null, with SDL's reason in `error`, when the display
   // cannot be opened or drawn on.
   static std::unique_ptr<SdlScreen> Open(const DesktopRequest& request, std::string& error);
+  ~SdlScreen() override;
 
   int width() const override { return frame_.width; }
   int height() const override { return frame_.height; }
@@ -89,4 +90,5 @@ class SdlScreen final : public Screen {
   std::uint64_t next_renewal_ms_ = 0;
   bool hold_lost_ = false;
   bool reports_input_ = true;  // false inside a foreign window
+  bool warped_ = false;        // set_cursor_position() has moved the pointer
 };

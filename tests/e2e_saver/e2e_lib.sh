@@ -15,7 +15,8 @@ e2e_cleanup() {
     kill "${e2e_pids[i]}" 2>/dev/null || true
     wait "${e2e_pids[i]}" 2>/dev/null || true
   done
-  rm -rf "$e2e_work"
+  # E2E_KEEP=1 keeps the screenshots and logs, to look at after a failure.
+  if [ -n "${E2E_KEEP:-}" ]; then echo "kept $e2e_work" >&2; else rm -rf "$e2e_work"; fi
 }
 trap e2e_cleanup EXIT
 
@@ -115,3 +116,30 @@ expect_pixel() {
 
 # cpu_ticks PID: user plus system time the process has used, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# start_wm: openbox on the display, managing what opens after it, as on a person's desktop.
+start_wm() {
+  command -v openbox >/dev/null || fail "openbox is missing (./run installs it)"
+  openbox --sm-disable >"$e2e_work/openbox.log" 2>&1 &
+  e2e_pids+=($!)
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_for "openbox to manage the screen" 20 wm_running
+}
+
+# start_shell NAME: an xterm titled NAME whose shell writes every byte typed into it, at once,
+# to $e2e_work/NAME.typed; waits until its window is there and sets shell_window to it.
+start_shell() {
+  : >"$e2e_work/$1.typed"
+  xterm -T "$1" -geometry 80x24+20+20 \
+    -e sh -c "stty raw -echo; exec cat >'$e2e_work/$1.typed'" &
+  e2e_pids+=($!)
+  shell_window=$(xdotool search --sync --name "^$1\$" | head -n1)
+  # The shell reads the terminal once stty has run; a byte typed now would still count.
+  sleep 0.5
+}
+
+# expect_nothing_typed NAME: the shell NAME received no byte.
+expect_nothing_typed() {
+  [ ! -s "$e2e_work/$1.typed" ] ||
+    fail "the shell behind the saver received: $(od -c "$e2e_work/$1.typed" | head -n3)"
+}

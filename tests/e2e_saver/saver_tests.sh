@@ -243,6 +243,145 @@ case_password_prompt() {
   [ "$saver_exit" = 0 ] || fail "after the right (empty) password the exit status is $saver_exit"
 }
 
+
+# --- Input held whatever other programs do. With protection on and no password stored, the
+# empty entry is the right password.
+
+protect() { echo 'PWProtected=1' >>"$KOVASHOW_WINDIR/control.ini"; }
+
+expect_input_held() {
+  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard held pointer held " ] ||
+    fail "after $1 the saver no longer holds the keyboard and the pointer"
+  expect_running "$1"
+}
+
+# dialog_up WIDTH HEIGHT: a dialog of the saver's (the prompt, the incorrect-password box) is
+# over the centre of the screen: its face is white or light grey, where the saver shows the
+# picture or, once a dialog has gone, black.
+dialog_up() {
+  local centre
+  centre=$(pixel "$(screenshot centre)" $(($1 / 2)) $(($2 / 2)))
+  [ "$centre" = FFFFFF ] || [ "$centre" = C0C0C0 ]
+}
+
+# unlock WIDTH HEIGHT: closes whatever dialog is open (Escape, until none is), opens the
+# password prompt with a key, gives the right (empty) password and expects the saver to end
+# with status 0.
+unlock() {
+  local tries=20
+  while dialog_up "$1" "$2"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "the saver's dialogs do not close with Escape"
+    xdotool key Escape
+    sleep 0.5
+  done
+  xdotool key x
+  wait_for "the password prompt" 10 dialog_up "$1" "$2"
+  xdotool key Return
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after the right password the exit status is $saver_exit"
+}
+
+# Under a window manager with a shell behind the saver: Alt+Tab neither hides the saver nor
+# hands the keyboard to the shell, and nothing typed after it reaches the shell.
+case_alt_tab_under_window_manager() {
+  start_x 1024x768
+  start_wm
+  start_shell shell
+  xdotool windowfocus --sync "$shell_window"
+  make_catalogue 30
+  protect
+  start_saver
+  wait_for_picture 1024 768 >/dev/null
+  xdotool key alt+Tab
+  sleep 0.5
+  xdotool key alt+Tab type "echo typed"
+  xdotool key Return
+  sleep 1
+  expect_nothing_typed shell
+  expect_input_held "Alt+Tab"
+  screenshot after_alt_tab >/dev/null
+  expect_pixel "$e2e_work/after_alt_tab.xwd" 5 5 000000
+  unlock 1024 768
+  expect_nothing_typed shell
+}
+
+# A program that opens a window while the saver runs (under the window manager, which gives
+# new windows the focus) gets no key, and the saver keeps the input.
+case_popup_under_window_manager() {
+  start_x 1024x768
+  start_wm
+  make_catalogue 30
+  protect
+  start_saver
+  wait_for_picture 1024 768 >/dev/null
+  start_shell popup
+  xdotool type "echo typed"
+  xdotool key Return
+  sleep 1
+  expect_nothing_typed popup
+  expect_input_held "a window opened by another program"
+  unlock 1024 768
+  expect_nothing_typed popup
+}
+
+# Another client sets the X focus to its own window: the keyboard stays with the saver, whose
+# closing check the next key starts.
+case_focus_taken_by_another_client() {
+  start_x 800x600
+  xclock -geometry 100x100+10+10 &
+  e2e_pids+=($!)
+  local clock
+  clock=$(xdotool search --sync --class xclock | head -n1)
+  make_catalogue 30
+  for protection in off on; do
+    [ "$protection" = on ] && protect
+    start_saver
+    wait_for_picture 800 600 >/dev/null
+    xdotool windowfocus "$clock"
+    sleep 0.5
+    expect_input_held "another client took the focus (protection $protection)"
+    if [ "$protection" = off ]; then
+      xdotool key x
+      wait_for_end
+      [ "$saver_exit" = 0 ] || fail "a key after the focus moved: exit status $saver_exit"
+    else
+      unlock 800 600
+    fi
+  done
+}
+
+# A second saver while one runs makes no window, ends at once with status 0, and leaves the
+# first with the input.
+case_second_start() {
+  start_x 800x600
+  make_catalogue 30
+  protect
+  start_saver
+  wait_for_picture 800 600 >/dev/null
+  local status=0
+  timeout 20 "$E2E_KOVASHOW" /s >/dev/null 2>"$e2e_work/second.err" || status=$?
+  [ "$status" = 0 ] || fail "the second saver's exit status is $status: $(cat "$e2e_work/second.err")"
+  [ "$(xdotool search --name '^kovashow$' | wc -l)" = 1 ] || fail "the second saver made a window"
+  expect_input_held "a second start"
+  unlock 800 600
+}
+
+# The button nudge (one pixel right and one up) is where the pointer stays after the saver.
+case_nudge_after_exit() {
+  start_x 800x600
+  make_catalogue 30
+  xdotool mousemove 400 300
+  start_saver
+  wait_for_picture 800 600 >/dev/null
+  xdotool click 1
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after a click the exit status is $saver_exit"
+  sleep 0.5
+  [ "$(xdotool getmouselocation --shell | head -n2 | tr '\n' ' ')" = "X=401 Y=299 " ] ||
+    fail "the pointer is at $(xdotool getmouselocation) after the saver, not at (401, 299)"
+}
+
 case_no_display() {
   local status=0
   env -u DISPLAY -u WAYLAND_DISPLAY -u KOVASHOW_SCREEN timeout 20 "$E2E_KOVASHOW" /s \
