@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/kernel.h"
@@ -12,14 +14,20 @@ namespace {
 constexpr char kScrEnding[] = ".scr";
 constexpr std::size_t kScrEndingLength = sizeof kScrEnding - 1;
 
-bool EndsWithScr(const std::string& name) {
-  if (name.size() <= kScrEndingLength) return false;
-  for (std::size_t i = 0; i < kScrEndingLength; ++i) {
-    char c = name[name.size() - kScrEndingLength + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kScrEnding[i]) return false;
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
   }
   return true;
+}
+
+bool IsProgram(const std::filesystem::path& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
@@ -37,13 +45,20 @@ IdleSettings ReadIdleSettings() {
 
 std::string SaverProgram(const std::string& saver_value, const std::string& program_directory) {
   std::string name = saver_value.substr(saver_value.find_last_of("\\/") + 1);
-  if (EndsWithScr(name)) name.resize(name.size() - kScrEndingLength);
-  if (name.empty() || name == "." || name == "..") return "";
-  const std::string program = program_directory + "/" + name;
-  struct stat status;
-  if (stat(program.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      access(program.c_str(), X_OK) != 0) {
-    return "";
+  if (name.size() > kScrEndingLength &&
+      SameIgnoringCase(std::string_view(name).substr(name.size() - kScrEndingLength),
+                       kScrEnding)) {
+    name.resize(name.size() - kScrEndingLength);
   }
-  return program;
+  if (name.empty() || name == "." || name == "..") return "";
+  // The exact name first; else, as the platform finds file names, without regard to case.
+  const std::filesystem::path exact = std::filesystem::path(program_directory) / name;
+  if (IsProgram(exact)) return exact.string();
+  std::error_code failure;
+  for (const auto& entry : std::filesystem::directory_iterator(program_directory, failure)) {
+    if (SameIgnoringCase(entry.path().filename().string(), name) && IsProgram(entry.path())) {
+      return entry.path().string();
+    }
+  }
+  return "";
 }

@@ -16,7 +16,8 @@ IdleSettings ReadIdleSettings();
 
 // The program that runs the saver `saver_value` names, found in `program_directory` (the idle
 // start's own): the value's file name (after its last '\' or '/'), less a ".scr" ending in any
-// letter case, is a program there. So "C:\WINDOWS\kovashow.scr", which the set-up dialog
+// letter case, is a program there (found without regard to case, as the platform finds file
+// names). So "C:\WINDOWS\kovashow.scr", which the set-up dialog
 // writes, is `kovashow` beside `kovashow-idle`, in the build tree as when installed; a saver
 // value is never run from anywhere else. Empty when the value names nothing or that program is
 // not an executable file there.
