@@ -307,6 +307,60 @@ case_nudge_after_exit() {
     fail "the pointer is at $(xdotool getmouselocation) after the saver, not at (401, 299)"
 }
 
+# A screen-saver host's preview pane: --window-id (with --root, as the pane's command line may
+# have it) draws the show into that window, small; the host holds the input, so neither a key
+# nor a move ends it or opens the password prompt, and a signal does.
+case_host_window() {
+  start_x 1024x768
+  make_catalogue 30
+  protect
+  "$E2E_X_PROBE" window 400x300+100+200 >"$e2e_work/window.id" &
+  e2e_pids+=($!)
+  has_id() { [ -s "$e2e_work/window.id" ]; }
+  wait_for "the host's window" 20 has_id
+  local window
+  window=$(cat "$e2e_work/window.id")
+  local line
+  for line in "--window-id $window" "--root --window-id $window"; do
+    # shellcheck disable=SC2086
+    "$E2E_KOVASHOW" $line >"$e2e_work/saver.out" 2>"$e2e_work/saver.err" &
+    saver_pid=$!
+    e2e_pids+=("$saver_pid")
+    saver_started_ns=$(date +%s%N)
+    wait_for_picture 400 300 100 200 >/dev/null
+    expect_pixel "$shot" 99 199 000000
+    [ "$(xdotool search --name '^kovashow' | wc -l)" = 0 ] || fail "[$line] opened a window of its own"
+    xdotool mousemove 300 350 key x
+    sleep 1
+    expect_running "[$line] a key and a move"
+    local left top
+    left=$((100 + $(picture_left 400 300))) top=$((200 + $(picture_top 400 300)))
+    shows_picture "$(screenshot after_input)" "$left" "$top" || fail "[$line] a prompt or a change after input"
+    [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard free pointer free " ] ||
+      fail "[$line] inside a host's window the saver grabbed the input"
+    kill "$saver_pid"
+    wait_for_end
+  done
+}
+
+# A host window that does not exist ends the saver with one line and status 1, not an X error.
+case_host_window_missing() {
+  start_x 800x600
+  make_catalogue 30
+  local item status
+  for item in "XSCREENSAVER_WINDOW=0x7ffffff|/s|there is no window 0x7ffffff (XSCREENSAVER_WINDOW) on it" \
+              "XSCREENSAVER_WINDOW=|--window-id 0x7fffffe|there is no window 0x7fffffe (--window-id) on it"; do
+    IFS='|' read -r setting line message <<<"$item"
+    status=0
+    # shellcheck disable=SC2086
+    env "$setting" timeout 20 "$E2E_KOVASHOW" $line >/dev/null 2>"$e2e_work/err" || status=$?
+    [ "$status" = 1 ] || fail "[$setting $line] exit status $status, expected 1"
+    [ "$(wc -l <"$e2e_work/err")" = 1 ] || fail "[$setting $line] not one line: $(cat "$e2e_work/err")"
+    grep -qF "kovashow: cannot use the display \"$DISPLAY\" ($message)" "$e2e_work/err" ||
+      fail "[$setting $line] said: $(cat "$e2e_work/err")"
+  done
+}
+
 case_no_display() {
   local status=0
   env -u DISPLAY -u WAYLAND_DISPLAY -u KOVASHOW_SCREEN timeout 20 "$E2E_KOVASHOW" /s \
