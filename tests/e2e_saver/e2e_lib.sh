@@ -143,3 +143,65 @@ expect_nothing_typed() {
   [ ! -s "$e2e_work/$1.typed" ] ||
     fail "the shell behind the saver received: $(od -c "$e2e_work/$1.typed" | head -n3)"
 }
+
+# start_two_displays: an X server with two displays side by side, 800x600 (the primary) and
+# 640x480 to its right: Xorg's dummy driver with two heads. Xvfb cannot do it (its Xinerama
+# screens all sit at the origin, and its RandR has one output), so where Xorg or its dummy
+# driver is missing or cannot start (it needs root) the test is skipped.
+start_two_displays() {
+  local driver=/usr/lib/xorg/modules/drivers/dummy_drv.so
+  command -v Xorg >/dev/null && [ -e "$driver" ] ||
+    { echo "SKIP: two displays need Xorg and its dummy driver (xserver-xorg-video-dummy)"; exit "$E2E_SKIP"; }
+  cat >"$e2e_work/xorg.conf" <<'CONF'
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+  Option "Monitor-DUMMY0" "primary"
+  Option "Monitor-DUMMY1" "second"
+EndSection
+Section "Monitor"
+  Identifier "primary"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628
+  Option "PreferredMode" "800x600"
+  Option "Primary" "true"
+  Option "Enable" "true"
+EndSection
+Section "Monitor"
+  Identifier "second"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "640x480" 25.18 640 656 752 800 480 490 492 525
+  Option "PreferredMode" "640x480"
+  Option "RightOf" "primary"
+  Option "Enable" "true"
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "primary"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 1440 600
+  EndSubSection
+EndSection
+CONF
+  : >"$e2e_work/display"
+  Xorg -displayfd 3 -config "$e2e_work/xorg.conf" -logfile "$e2e_work/xorg.log" -noreset \
+    -nolisten tcp -novtswitch -sharevts 3>"$e2e_work/display" 2>"$e2e_work/xorg.err" &
+  xvfb_pid=$!
+  e2e_pids+=("$xvfb_pid")
+  local tries=200
+  until grep -q '^[0-9]' "$e2e_work/display"; do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ $((tries -= 1)) -le 0 ]; then
+      echo "SKIP: Xorg with the dummy driver did not start: $(tail -n1 "$e2e_work/xorg.err")"
+      exit "$E2E_SKIP"
+    fi
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$e2e_work/display")"
+  unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW KOVASHOW_WINDOWED KOVASHOW_SCREEN
+}

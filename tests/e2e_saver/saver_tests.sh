@@ -307,6 +307,32 @@ case_nudge_after_exit() {
     fail "the pointer is at $(xdotool getmouselocation) after the saver, not at (401, 299)"
 }
 
+# Two displays: the show on the primary one, the other covered black, the pointer hidden and
+# the input held on both.
+case_two_displays() {
+  start_two_displays
+  # Another program's grey window fills the second display until the saver covers it.
+  "$E2E_X_PROBE" window 640x480+800+0 >"$e2e_work/window.id" &
+  e2e_pids+=($!)
+  has_id() { [ -s "$e2e_work/window.id" ]; }
+  wait_for "the window on the second display" 20 has_id
+  expect_pixel "$(screenshot before)" 1100 240 808080
+  make_catalogue 30
+  xdotool mousemove 1000 300
+  start_saver
+  wait_for_picture 800 600 >/dev/null
+  local point
+  for point in "800 0" "1100 240" "1439 479" "805 475"; do
+    # shellcheck disable=SC2086
+    expect_pixel "$shot" $point 000000
+  done
+  expect_input_held "covering two displays"
+  [ "$("$E2E_X_PROBE" cursor)" = "cursor hidden" ] || fail "the pointer shows over the saver"
+  xdotool key x
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after a key the exit status is $saver_exit"
+}
+
 # A screen-saver host's preview pane: --window-id (with --root, as the pane's command line may
 # have it) draws the show into that window, small; the host holds the input, so neither a key
 # nor a move ends it or opens the password prompt, and a signal does.
