@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     }
   }
   InstallScreen(screen.get());
+  PaintDesktop();
 
   HINSTANCE instance = RegisterModule(ModuleResourceTable());
   HINSTANCE previous = another_runs ? kPreviousInstance : 0;
