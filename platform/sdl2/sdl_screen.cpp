@@ -321,11 +321,6 @@ void SdlScreen::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (ours) focus_leaving_ = true;
       return;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      // A cover took the focus: it belongs to the frame's window, and no other program has it.
-      focus_leaving_ = false;
-      take_focus();
-      return;
     default:
       return;
   }

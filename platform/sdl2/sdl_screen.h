@@ -80,8 +80,8 @@ class SdlScreen final : public Screen {
   SdlTexture texture_;
   std::vector<std::uint32_t> pixels_;
   Surface frame_;
-  // Focus moved away from the frame's window during the events being read; reported as
-  // FocusLost unless one of the screen's own windows took it.
+  // Windowed: focus moved away from the window during the events being read, reported as
+  // FocusLost unless it came back meanwhile.
   bool focus_leaving_ = false;
   bool focus_lost_ = false;  // FocusLost was reported and no FocusGained since
   // Full screen: the hold on the input, when it is next renewed, and whether a loss of the
