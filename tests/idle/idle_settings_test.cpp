@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/idle/idle_settings.h"
-#include "tests/kernel/temp_windows_directory.h"
+#include "tests/support/temp_windows_directory.h"
 
 namespace {
 
