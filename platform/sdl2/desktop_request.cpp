@@ -82,6 +82,7 @@ std::optional<DesktopRequest> ReadDesktopRequest(const DesktopEnvironment& envir
     request.mode = DesktopRequest::Mode::Foreign;
     request.foreign_window = *id;
     request.foreign_source = source;
+    request.host_holds_input = use == DesktopUse::Saver;
     return request;
   }
   if (!environment.windowed.empty()) {

@@ -31,6 +31,9 @@ struct DesktopRequest {
   std::uintptr_t foreign_window = 0;  // Foreign only; 0 is the root window
   std::string foreign_source;         // what named it, for messages: "--window-id", "--root"
                                       // or "XSCREENSAVER_WINDOW"
+  // Foreign only: the host holds the input, so the screen reports none. So for the saver, whose
+  // host stops it with a signal; the set-up dialogs in a foreign window still take input.
+  bool host_holds_input = false;
   // The title of a window of our own (FullScreen, Windowed): what the window is for.
   std::string title;
   // SDL's video driver for the display that is there: "x11" when DISPLAY names one (also

@@ -63,6 +63,7 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::s
       break;
     case DesktopRequest::Mode::Foreign:
       opened = screen->open_foreign(request.foreign_window, request.foreign_source, error);
+      screen->reports_input_ = !request.host_holds_input;
       break;
   }
   if (!opened) return nullptr;
@@ -148,7 +149,6 @@ bool SdlScreen::open_foreign(std::uintptr_t window_id, const std::string& source
     error = SdlFailure(("cannot draw into the window " + source + " names").c_str());
     return false;
   }
-  reports_input_ = false;
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_.get(), &width, &height);

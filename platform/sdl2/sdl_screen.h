@@ -9,7 +9,8 @@
 // FocusLost is reported, and nothing typed (Alt+Tab included) minimises or hides it. A windowed
 // screen and one inside a foreign window grab nothing: the first holds the set-up dialogs or
 // lets a person try the saver out, and takes the keyboard focus on opening so that typing goes
-// to it at once; in the second the host program holds the input, and the screen reports none.
+// to it at once; in the second the host program holds the input and, for the saver, the screen
+// reports none.
 // Closing our window from the desktop (its close button) is reported as CloseRequest.
 //
 // set_cursor_position() moves the real pointer (the window system calls it for SetCursorPos
@@ -89,6 +90,6 @@ class SdlScreen final : public Screen {
   std::optional<InputHold> hold_;
   std::uint64_t next_renewal_ms_ = 0;
   bool hold_lost_ = false;
-  bool reports_input_ = true;  // false inside a foreign window
+  bool reports_input_ = true;  // false inside a host's window that holds the input
   bool warped_ = false;        // set_cursor_position() has moved the pointer
 };

@@ -97,7 +97,14 @@ TEST(DesktopRequestTest, TheHostsCommandLineNamesTheWindow) {
     EXPECT_EQ(request->mode, Mode::Foreign) << c.name;
     EXPECT_EQ(request->foreign_window, c.window) << c.name;
     EXPECT_EQ(request->foreign_source, c.source) << c.name;
+    EXPECT_TRUE(request->host_holds_input) << c.name;
   }
+  // The set-up dialogs in a host's window still take their input.
+  std::string dialogs_error;
+  std::optional<DesktopRequest> dialogs =
+      ReadDesktopRequest(X11("", "0x99"), DesktopUse::Dialogs, dialogs_error);
+  ASSERT_TRUE(dialogs) << dialogs_error;
+  EXPECT_FALSE(dialogs->host_holds_input);
   std::string error;
   EXPECT_FALSE(ReadDesktopRequest(X11("", "", {false, "0x"}), DesktopUse::Saver, error));
   EXPECT_EQ(error, "--window-id \"0x\" is not a window id (a number such as 0x2a00007)");
