@@ -246,6 +246,8 @@ case_popup_under_window_manager() {
   sleep 1
   expect_nothing_typed popup
   expect_input_held "a window opened by another program"
+  # The saver stays on top: where the new window is, the screen shows the saver's black.
+  expect_pixel "$(screenshot popup)" 300 200 000000
   unlock 1024 768
   expect_nothing_typed popup
 }
