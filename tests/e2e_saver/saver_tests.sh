@@ -252,13 +252,16 @@ case_popup_under_window_manager() {
   expect_nothing_typed popup
 }
 
-# Another client sets the X focus to its own window: the keyboard stays with the saver, whose
-# closing check the next key starts.
-case_focus_taken_by_another_client() {
+# Another client sets the X focus to its own window (on the bare server, and under the window
+# manager with a shell behind the saver): the keyboard stays with the saver, whose closing
+# check the next key starts, and the shell gets nothing.
+focus_taken() {
   start_x 800x600
-  xclock -geometry 100x100+10+10 &
-  e2e_pids+=($!)
+  [ "$1" = window_manager ] && start_wm
+  start_shell shell
   local clock
+  xclock -geometry 100x100+600+10 &
+  e2e_pids+=($!)
   clock=$(xdotool search --sync --class xclock | head -n1)
   make_catalogue 30
   for protection in off on; do
@@ -267,7 +270,9 @@ case_focus_taken_by_another_client() {
     wait_for_picture 800 600 >/dev/null
     xdotool windowfocus "$clock"
     sleep 0.5
-    expect_input_held "another client took the focus (protection $protection)"
+    xdotool windowfocus "$shell_window"
+    sleep 0.5
+    expect_input_held "other clients took the focus (protection $protection)"
     if [ "$protection" = off ]; then
       xdotool key x
       wait_for_end
@@ -276,7 +281,10 @@ case_focus_taken_by_another_client() {
       unlock 800 600
     fi
   done
+  expect_nothing_typed shell
 }
+case_focus_taken_by_another_client() { focus_taken bare; }
+case_focus_taken_under_window_manager() { focus_taken window_manager; }
 
 # A second saver while one runs makes no window, ends at once with status 0, and leaves the
 # first with the input.
