@@ -21,7 +21,7 @@
 // Only regular files are read, at most 1 MiB (kProfileSizeLimit): a file that exists but cannot
 // be read now, or is larger, or is no regular file, reads as it read last in this process (as
 // empty when it never could), so a settings file that turns unreadable while the saver runs does
-// not lose the settings it held; a missing file reads as empty. A parsed file is kept until it
+// not lose the settings it held; a file missing from a directory that exists reads as empty. A parsed file is kept until it
 // changes (platform/kernel/profile_files.h).
 //
 // A value is copied cut to size - 1 bytes and terminated; the result is its length. A missing

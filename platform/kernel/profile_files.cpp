@@ -47,6 +47,13 @@ ProfileFile LastRead(const std::string& path, int error) {
   return {ProfileState::Unreadable, it != KeptFiles().end() ? it->second.text : EmptyText()};
 }
 
+bool ParentIsDirectory(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  struct stat status {};
+  return stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool ReadAll(int fd, std::size_t size, std::string& bytes) {
   bytes.resize(size);
   std::size_t done = 0;
@@ -69,7 +76,12 @@ ProfileFile ReadProfileFile(const std::string& path) {
   const std::lock_guard<std::mutex> hold(kept_files_lock);
   const int fd = OpenRegularFile(path, FileAccess::Read);
   if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return LastRead(path, errno);
+    const int error = errno;
+    // Only a file deleted from its directory is missing; when the directory went too (a
+    // network home unmounted), the file cannot be read and is not known to be gone.
+    if ((error != ENOENT && error != ENOTDIR) || !ParentIsDirectory(path)) {
+      return LastRead(path, error);
+    }
     KeptFiles().erase(path);
     return {ProfileState::Missing, EmptyText()};
   }

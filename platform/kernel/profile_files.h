@@ -15,7 +15,7 @@ inline constexpr std::size_t kProfileSizeLimit = 1024 * 1024;
 
 enum class ProfileState {
   Read,        // the file's current text
-  Missing,     // no such file: the empty text
+  Missing,     // no such file in a directory that exists: the empty text
   Unreadable,  // it exists but could not be read (or is over the limit, or no regular file):
                // the text last read from it, or the empty text when none was
 };

@@ -78,7 +78,7 @@ TEST_F(kernel_profile_files, AFileOverTheLimitIsNeitherReadNorGrownPastIt) {
 }
 
 // A protected saver must not read a control.ini that turned unreadable as "no protection": such
-// a file reads as it read last. One that was deleted reads as missing.
+// a file reads as it read last. One that was deleted from its directory reads as missing.
 TEST_F(kernel_profile_files, AFileThatTurnsUnreadableReadsAsItReadLast) {
   WriteFile("control.ini", "[s]\nk=1\n");
   EXPECT_EQ(Value("control.ini"), "1");
@@ -87,7 +87,13 @@ TEST_F(kernel_profile_files, AFileThatTurnsUnreadableReadsAsItReadLast) {
   EXPECT_EQ(Value("control.ini"), "1");
   EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", "control.ini"));
   fs::remove(PathOf("control.ini"));
-  EXPECT_EQ(Value("control.ini"), "<default>");
+  EXPECT_EQ(Value("control.ini"), "<default>") << "a file deleted from its directory is gone";
+
+  // A directory that went away with the file (a network home unmounted) says nothing of it.
+  WriteFile("home/control.ini", "[s]\nk=1\n");
+  EXPECT_EQ(Value("home\\control.ini"), "1");
+  fs::remove_all(PathOf("home"));
+  EXPECT_EQ(Value("home\\control.ini"), "1");
 
   fs::create_directory(PathOf("never.ini"));
   EXPECT_EQ(Value("never.ini"), "<default>") << "a file never read reads as empty";
