@@ -202,6 +202,7 @@ TEST_F(dialogs_configure, AFailedWriteIsToldAndTheDialogStaysForAnotherTry) {
           ExpectMessageBox(std::string("The settings could not be saved in ") +
                                windows_directory + "/" + c.blocked + ": Is a directory.",
                            "Demo");
+          Snapshot(std::string("configure_save_failed_") + c.blocked);
         })
         .press(VK_RETURN)
         .then([&] {
