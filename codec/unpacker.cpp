@@ -4,6 +4,7 @@
 #include "codec/codec_memory.h"
 #include "codec/huffman_model.h"
 #include "codec/picture_file.h"
+#include "codec/prepared_unpack.h"
 #include "platform/kernel/mapped_stream.h"
 
 using namespace picture_format;
@@ -58,38 +59,45 @@ struct OutputWindow {
 
 }  // namespace
 
-void UnpackStream(std::FILE* input, std::FILE* output) {
-  ResetCodec();
-  BitReader.Stream = input;
+void UnpackStreamWith(CodecState& codec, std::FILE* input, std::FILE* output) {
+  ResetCodec(codec);
+  BitReaderState& reader = codec.BitReader;
+  reader.Stream = input;
   auto* window = static_cast<BYTE*>(CodecAllocate(WindowSize));
   if (window == nullptr) {
-    CodecStatus = CodecStatusNoMemory;
+    codec.Status = CodecStatusNoMemory;
     return;
   }
   std::memset(window, 0, WindowSize);
   OutputWindow out{window, output};
 
   for (;;) {
-    const WORD symbol = DecodeSymbol(BitReader);
-    if (BitReader.InputEnded || symbol == EndSymbol) break;
+    const WORD symbol = DecodeSymbol(reader);
+    if (reader.InputEnded || symbol == EndSymbol) break;
     if (symbol < EndSymbol) {
       out.PutLiteral(static_cast<BYTE>(symbol));
-      ++BytesWritten;
+      ++codec.BytesWritten;
       continue;
     }
     const int m = symbol - FirstMatchSymbol;
     const int distance_class = m / LengthsPerClass;
     const int length = m % LengthsPerClass + MinMatchLength;
-    const WORD extra = ReadBits(BitReader, static_cast<INT>(ClassExtraBits[static_cast<std::size_t>(distance_class)]));
-    if (BitReader.InputEnded) break;
-    out.CopyMatch(DistanceClasses.Base[distance_class] + extra, length);
-    BytesWritten += static_cast<DWORD>(length);
+    const WORD extra = ReadBits(reader, static_cast<INT>(ClassExtraBits[static_cast<std::size_t>(distance_class)]));
+    if (reader.InputEnded) break;
+    out.CopyMatch(codec.Classes.Base[distance_class] + extra, length);
+    codec.BytesWritten += static_cast<DWORD>(length);
   }
   out.Flush();
   CodecRelease(window);
 }
 
+void UnpackStream(std::FILE* input, std::FILE* output) { UnpackStreamWith(SharedCodec, input, output); }
+
 WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path) {
+  return UnpackPictureFile(picture_path, output_path, nullptr);
+}
+
+WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path, const PreparedUnpack* prepared) {
   std::FILE* input = OpenMappedStream(picture_path, "rb");
   if (input == nullptr) {
     CodecStatus = CodecStatusNoInput;
@@ -101,7 +109,11 @@ WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path) {
     CodecStatus = CodecStatusNoOutput;
     return CodecStatusNoOutput;
   }
-  UnpackStream(input, output);
+  if (prepared != nullptr && prepared->Serves(picture_path, input)) {
+    prepared->Deliver(input, output);
+  } else {
+    UnpackStream(input, output);
+  }
   std::fclose(output);
   std::fclose(input);
   return 0;

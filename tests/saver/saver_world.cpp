@@ -16,6 +16,7 @@
 #include "shell/shared_values.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"
+#include "slideshow/picture_preparation.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +100,8 @@ SaverWorld::~SaverWorld() {
     FreePackedDib(CurrentPicture);
     CurrentPicture = nullptr;
   }
+  // A saver window left open may have a preparation running in this world's directory.
+  DropPreparedPicture();
   ResetSaverState();
 }
 
