@@ -17,9 +17,9 @@ WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path);
 
 class PreparedUnpack;
 // The same, but when `prepared` (may be null) holds the unpack of this very picture file (the
-// same path, and the file opened now is the one it read, unchanged), its bytes and codec state
-// are taken instead of decoding again: output file, result and codec state come out as the
-// unpack would have left them.
+// same path, and the file holds the very bytes it decoded), its result and codec state are
+// taken instead of decoding again: output file, result and codec state come out as the unpack
+// would have left them.
 WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path, const PreparedUnpack* prepared);
 
 // Decodes picture data from input (binary, read from its current position up to and including

@@ -1,11 +1,13 @@
 #include "codec/prepared_unpack.h"
 
-#include <sys/stat.h>
+#include <cstring>
 
 #include "codec/picture_file.h"
 #include "platform/kernel/mapped_stream.h"
 
 namespace {
+
+constexpr std::size_t kReadPiece = std::size_t{1} << 16;
 
 // A write-only stream into a byte vector that refuses to grow past a limit.
 struct MemorySink {
@@ -24,55 +26,64 @@ ssize_t WriteToSink(void* cookie, const char* data, std::size_t size) {
   return static_cast<ssize_t>(size);
 }
 
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+// The whole of `input` into `bytes`; false on a read error or when it holds more than limit.
+bool ReadWhole(std::FILE* input, std::vector<BYTE>& bytes, std::size_t limit) {
+  for (;;) {
+    const std::size_t used = bytes.size();
+    bytes.resize(used + kReadPiece);
+    const std::size_t got = std::fread(bytes.data() + used, 1, kReadPiece, input);
+    bytes.resize(used + got);
+    if (bytes.size() > limit) return false;
+    if (got < kReadPiece) return std::ferror(input) == 0;
+  }
 }
 
 }  // namespace
 
-bool PreparedUnpack::FileIdentity::operator==(const FileIdentity& other) const {
-  return device == other.device && inode == other.inode && size == other.size &&
-         SameTime(modified, other.modified) && SameTime(changed, other.changed);
-}
-
-bool PreparedUnpack::IdentityOf(std::FILE* stream, FileIdentity& identity) {
-  struct stat status{};
-  if (fstat(fileno(stream), &status) != 0) return false;
-  identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
-  return true;
-}
-
 PreparedUnpack::PreparedUnpack(std::string picture_path, const std::string& machine_path)
     : picture_path_(std::move(picture_path)), codec_(std::make_unique<CodecState>()) {
-  std::FILE* input = OpenMachineStream(machine_path, "rb");
-  if (input == nullptr) return;
-  FileIdentity before;
-  FileIdentity after;
-  MemorySink sink{&bytes_, kMaxBytes};
-  const cookie_io_functions_t functions{nullptr, WriteToSink, nullptr, nullptr};
-  std::FILE* output = fopencookie(&sink, "wb", functions);
-  if (output != nullptr && IdentityOf(input, before)) {
+  std::FILE* file = OpenMachineStream(machine_path, "rb");
+  if (file == nullptr) return;
+  const bool read = ReadWhole(file, input_, kMaxBytes);
+  std::fclose(file);
+  if (!read || input_.empty()) return;
+
+  std::FILE* input = fmemopen(input_.data(), input_.size(), "rb");
+  MemorySink sink{&output_, kMaxBytes};
+  std::FILE* output = fopencookie(&sink, "wb", {nullptr, WriteToSink, nullptr, nullptr});
+  if (input != nullptr && output != nullptr) {
     UnpackStreamWith(*codec_, input, output);
     std::fflush(output);
-    usable_ = !sink.overflowed && std::ferror(input) == 0 && IdentityOf(input, after) &&
-              before == after &&
+    usable_ = !sink.overflowed &&
               (codec_->Status == CodecStatusNone || codec_->Status == CodecStatusInputEnded);
-    identity_ = before;
   }
   if (output != nullptr) std::fclose(output);
-  std::fclose(input);
-  if (!usable_) bytes_ = {};
+  if (input != nullptr) std::fclose(input);
+  if (!usable_) {
+    input_ = {};
+    output_ = {};
+  }
 }
 
 PreparedUnpack::~PreparedUnpack() = default;
 
 bool PreparedUnpack::Serves(LPCSTR picture_path, std::FILE* input) const {
-  FileIdentity now;
-  return usable_ && picture_path_ == picture_path && IdentityOf(input, now) && now == identity_;
+  if (!usable_ || picture_path_ != picture_path) return false;
+  std::vector<BYTE> piece(kReadPiece);
+  std::size_t compared = 0;
+  for (;;) {
+    const std::size_t got = std::fread(piece.data(), 1, kReadPiece, input);
+    if (got > input_.size() - compared ||
+        std::memcmp(piece.data(), input_.data() + compared, got) != 0) {
+      return false;
+    }
+    compared += got;
+    if (got < kReadPiece) return std::ferror(input) == 0 && compared == input_.size();
+  }
 }
 
 void PreparedUnpack::Deliver(std::FILE* input, std::FILE* output) const {
-  if (!bytes_.empty()) std::fwrite(bytes_.data(), 1, bytes_.size(), output);
+  if (!output_.empty()) std::fwrite(output_.data(), 1, output_.size(), output);
   const WORD status_before = SharedCodec.Status;
   SharedCodec = *codec_;
   SharedCodec.BitReader.Codec = &SharedCodec;

@@ -1,37 +1,35 @@
 // An unpack done ahead of time, into memory, with a codec state of its own: it may run on
 // another thread while the module's own codec state serves the saver. UnpackPictureFile takes
-// its result instead of decoding again when the picture file it is asked for is the very file
-// this unpack read.
+// its result instead of decoding again when the picture file it is asked for holds exactly the
+// bytes this unpack decoded.
 #pragma once
 
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "codec/codec_state.h"
 
 class PreparedUnpack {
  public:
-  // More unpacked bytes than this (only a damaged file gives them for a screen-sized picture)
-  // are not kept: the unpack is then left to the tick.
+  // A picture file, or an unpacked result, larger than this (only a damaged file unpacks to
+  // more for a screen-sized picture) is not kept: the unpack is then left to the tick.
   static constexpr std::size_t kMaxBytes = std::size_t{128} << 20;
 
-  // Unpacks the picture file at picture_path (the system's path form), found at machine_path
-  // (its MapSystemPath), into memory. Touches no module-level state, so it may run on any
-  // thread. An unpack that cannot stand in for the
-  // tick's own (the file cannot be opened or read, no memory, more than kMaxBytes, the file
-  // changed while it was read) is kept as unusable, and the tick then unpacks the file itself.
+  // Reads the picture file at picture_path (the system's path form), found at machine_path
+  // (its MapSystemPath), in one piece and unpacks it into memory. Touches no module-level
+  // state, so it may run on any thread. An unpack that cannot stand in for the tick's own (the
+  // file cannot be opened or read, is empty or over kMaxBytes, no memory, more than kMaxBytes
+  // unpacked) is kept as unusable, and the tick then unpacks the file itself.
   PreparedUnpack(std::string picture_path, const std::string& machine_path);
   ~PreparedUnpack();
   PreparedUnpack(const PreparedUnpack&) = delete;
   PreparedUnpack& operator=(const PreparedUnpack&) = delete;
 
   // True when this unpack is usable for picture_path and `input`, the picture file as opened
-  // now, is the file it read, unchanged: the same device, inode, size, modification time and
-  // change time.
+  // now, holds exactly the bytes it decoded. Reads `input` to its end (or to the first
+  // difference).
   bool Serves(LPCSTR picture_path, std::FILE* input) const;
 
   // Writes the unpacked bytes to output and leaves the module's codec state as decoding
@@ -40,19 +38,9 @@ class PreparedUnpack {
   void Deliver(std::FILE* input, std::FILE* output) const;
 
  private:
-  struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-    bool operator==(const FileIdentity& other) const;
-  };
-  static bool IdentityOf(std::FILE* stream, FileIdentity& identity);
-
   std::string picture_path_;
   bool usable_ = false;
-  FileIdentity identity_;
-  std::vector<BYTE> bytes_;
+  std::vector<BYTE> input_;   // the picture file as read
+  std::vector<BYTE> output_;  // what it unpacked to
   std::unique_ptr<CodecState> codec_;
 };

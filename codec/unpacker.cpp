@@ -112,6 +112,8 @@ WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path, const PreparedUn
   if (prepared != nullptr && prepared->Serves(picture_path, input)) {
     prepared->Deliver(input, output);
   } else {
+    // Serves may have read some of the file.
+    std::rewind(input);
     UnpackStream(input, output);
   }
   std::fclose(output);
