@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The first picture unpacks while the screen starts.
+  ModuleStartsUp(command_line.c_str());
   std::unique_ptr<Screen> screen;
   HeadlessScreen* headless = nullptr;
   if (settings.headless_width) {
