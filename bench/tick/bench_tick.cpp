@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <string>
 
+#include "slideshow/picture_catalogue.h"
 #include "slideshow/slide_renderer.h"
 #include "tests/saver/saver_world.h"
 
@@ -136,11 +137,13 @@ void BM_Show30Ticks_1920x1080_24bit(benchmark::State& state) {
     SaverWorld world(1920, 1080);
     world.write_catalogue(pictures);
     world.write_settings({.speed = 5, .full_screen = 0, .show_text = 1});
+    state.ResumeTiming();
+    // As the program starts: the first picture unpacks while the screen starts.
+    PrepareFirstPicture();
     if (!world.open_saver()) {
       state.SkipWithError("no saver window");
       return;
     }
-    state.ResumeTiming();
     timespec before{};
     timespec after{};
     const auto wall_before = std::chrono::steady_clock::now();
