@@ -1,5 +1,6 @@
 #include "codec/prepared_unpack.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "codec/picture_file.h"
@@ -26,6 +27,22 @@ ssize_t WriteToSink(void* cookie, const char* data, std::size_t size) {
   return static_cast<ssize_t>(size);
 }
 
+// A read-only stream over bytes in memory that ends early once it is called off.
+struct MemorySource {
+  const std::vector<BYTE>* bytes;
+  const std::atomic<bool>* called_off;
+  std::size_t position = 0;
+};
+
+ssize_t ReadFromSource(void* cookie, char* data, std::size_t size) {
+  auto* source = static_cast<MemorySource*>(cookie);
+  if (source->called_off != nullptr && source->called_off->load()) return 0;
+  const std::size_t count = std::min(size, source->bytes->size() - source->position);
+  std::memcpy(data, source->bytes->data() + source->position, count);
+  source->position += count;
+  return static_cast<ssize_t>(count);
+}
+
 // The whole of `input` into `bytes`; false on a read error or when it holds more than limit.
 bool ReadWhole(std::FILE* input, std::vector<BYTE>& bytes, std::size_t limit) {
   for (;;) {
@@ -40,7 +57,8 @@ bool ReadWhole(std::FILE* input, std::vector<BYTE>& bytes, std::size_t limit) {
 
 }  // namespace
 
-PreparedUnpack::PreparedUnpack(std::string picture_path, const std::string& machine_path)
+PreparedUnpack::PreparedUnpack(std::string picture_path, const std::string& machine_path,
+                               const std::atomic<bool>* called_off)
     : picture_path_(std::move(picture_path)), codec_(std::make_unique<CodecState>()) {
   std::FILE* file = OpenMachineStream(machine_path, "rb");
   if (file == nullptr) return;
@@ -48,13 +66,14 @@ PreparedUnpack::PreparedUnpack(std::string picture_path, const std::string& mach
   std::fclose(file);
   if (!read || input_.empty()) return;
 
-  std::FILE* input = fmemopen(input_.data(), input_.size(), "rb");
+  MemorySource source{&input_, called_off};
+  std::FILE* input = fopencookie(&source, "rb", {ReadFromSource, nullptr, nullptr, nullptr});
   MemorySink sink{&output_, kMaxBytes};
   std::FILE* output = fopencookie(&sink, "wb", {nullptr, WriteToSink, nullptr, nullptr});
   if (input != nullptr && output != nullptr) {
     UnpackStreamWith(*codec_, input, output);
     std::fflush(output);
-    usable_ = !sink.overflowed &&
+    usable_ = !sink.overflowed && (called_off == nullptr || !called_off->load()) &&
               (codec_->Status == CodecStatusNone || codec_->Status == CodecStatusInputEnded);
   }
   if (output != nullptr) std::fclose(output);

@@ -4,6 +4,7 @@
 // bytes this unpack decoded.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,8 +22,11 @@ class PreparedUnpack {
   // (its MapSystemPath), in one piece and unpacks it into memory. Touches no module-level
   // state, so it may run on any thread. An unpack that cannot stand in for the tick's own (the
   // file cannot be opened or read, is empty or over kMaxBytes, no memory, more than kMaxBytes
-  // unpacked) is kept as unusable, and the tick then unpacks the file itself.
-  PreparedUnpack(std::string picture_path, const std::string& machine_path);
+  // unpacked) is kept as unusable, and the tick then unpacks the file itself. So is one
+  // called off: when *called_off (may be null) turns true, the unpack stops within a few
+  // kilobytes of input.
+  PreparedUnpack(std::string picture_path, const std::string& machine_path,
+                 const std::atomic<bool>* called_off = nullptr);
   ~PreparedUnpack();
   PreparedUnpack(const PreparedUnpack&) = delete;
   PreparedUnpack& operator=(const PreparedUnpack&) = delete;

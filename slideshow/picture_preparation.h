@@ -16,7 +16,7 @@ void PreparePictureFile(const char* picture_path);
 // Waits for the preparation, if any, and hands it over; null when there is none.
 std::unique_ptr<PreparedUnpack> TakePreparedPicture();
 
-// Waits for the preparation, if any, and drops it.
+// Calls the preparation off, if there is one, waits the moment it takes to stop, and drops it.
 void DropPreparedPicture();
 
 // On unless turned off; off, nothing is prepared and every tick unpacks its picture itself.

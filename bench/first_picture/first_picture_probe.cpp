@@ -1,12 +1,15 @@
 // Times a program from its start to the moment its picture is on the X screen, for the start-up
 // benchmark (bench/run.sh runs it under Xvfb, for the saver and for an image viewer).
 //
-//   first_picture_probe X,Y,RRGGBB [X,Y,RRGGBB ...] -- COMMAND [ARGUMENT ...]
+//   first_picture_probe [--key-after MS] X,Y,RRGGBB [X,Y,RRGGBB ...] -- COMMAND [ARGUMENT ...]
 //
 // Starts COMMAND, reads the screen's pixels at the points given every millisecond until each
 // shows its colour, then ends the program with SIGTERM and prints
 //   ms=MILLISECONDS peak_kib=KIB
 // (the program's peak resident memory). Exits 1 when the picture does not appear within 20 s.
+// With --key-after, MS milliseconds after the picture appeared it presses a key (xdotool key
+// space, its own start included) and adds key_ms=MILLISECONDS, the time until the picture is
+// gone from those points.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -41,11 +44,43 @@ bool AllShown(Display* display, const std::vector<Point>& points) {
   return true;
 }
 
+// Milliseconds since `start`.
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// Presses a key with xdotool; then waits until the points no longer show the picture. The
+// milliseconds from the press, or a negative number when the picture stayed for 10 s.
+double KeyToGone(Display* display, const std::vector<Point>& points) {
+  const auto pressed = std::chrono::steady_clock::now();
+  const pid_t key = fork();
+  if (key == 0) {
+    execlp("xdotool", "xdotool", "key", "space", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  double gone = -1;
+  while (Since(pressed) < 10000) {
+    if (!AllShown(display, points)) {
+      gone = Since(pressed);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  waitpid(key, nullptr, 0);
+  return gone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<Point> points;
   int i = 1;
+  long key_after_ms = -1;
+  if (argc > 2 && std::strcmp(argv[1], "--key-after") == 0) {
+    key_after_ms = std::strtol(argv[2], nullptr, 10);
+    i = 3;
+  }
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     Point point{};
     if (std::sscanf(argv[i], "%d,%d,%lx", &point.x, &point.y, &point.colour) != 3) {
@@ -79,8 +114,12 @@ int main(int argc, char** argv) {
   while (!(shown = AllShown(display, points)) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms = Since(start);
+  double key_ms = 0;
+  if (shown && key_after_ms >= 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(key_after_ms));
+    key_ms = KeyToGone(display, points);
+  }
   kill(child, SIGTERM);
   int status = 0;
   rusage usage{};
@@ -90,6 +129,12 @@ int main(int argc, char** argv) {
     std::fputs("first_picture_probe: the picture did not appear\n", stderr);
     return 1;
   }
-  std::printf("ms=%.1f peak_kib=%ld\n", ms, usage.ru_maxrss);
+  if (key_after_ms >= 0 && key_ms < 0) {
+    std::fputs("first_picture_probe: the picture stayed after the key\n", stderr);
+    return 1;
+  }
+  std::printf("ms=%.1f peak_kib=%ld", ms, usage.ru_maxrss);
+  if (key_after_ms >= 0) std::printf(" key_ms=%.1f", key_ms);
+  std::printf("\n");
   return 0;
 }

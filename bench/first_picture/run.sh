@@ -2,6 +2,8 @@
 # bench/first_picture/run.sh BUILD_DIR PICTURES: start to first picture on a 1920x1080 Xvfb
 # desktop, the saver showing a 24-bit 1920x1080 photograph against an image viewer (feh) showing
 # the same picture from PNG; medians of 7 runs of whole processes, each with its peak memory.
+# Then the time from a key to the saver's picture leaving the screen, keys at spread moments of
+# a show that unpacks a new 1920x1080 picture every second.
 set -euo pipefail
 build=$1
 pictures=$2
@@ -62,3 +64,17 @@ done
 awk -v s="$(cut -d' ' -f2 <<<"$saver")" -v v="$(cut -d' ' -f2 <<<"$viewer")" \
   'BEGIN { printf "saver / viewer: %.2fx (goal: at most 2.5x); ", s / v }'
 echo "saver peak memory: $(cut -d' ' -f3 <<<"$saver") MiB (goal: at most 60 MiB)"
+
+# A key at spread moments of a show with a tick every second (the same photograph under two
+# names, so that every tick unpacks it and the screen keeps its colours).
+"$build/cbmtool" pack "$photo" "$work/windir/pictures/again.cbm"
+printf '[Pictures]\nphoto=\nagain=\n[Paths]\nDest=%s\n' "$work/windir/pictures" >"$work/windir/kovashow.ini"
+printf '[Zentor Screen Saver]\nSpeed=1\nShow Text=0\n' >"$work/windir/control.ini"
+keys=()
+for after in 0 130 260 390 520 650 780 910 1040 1170 1300 1430 1560 1690 1820 1950 2080 2210 2340 2470; do
+  out=$(KOVASHOW_WINDIR="$work/windir" "$build/first_picture_probe" --key-after "$after" \
+    "${points[@]}" -- "$build/kovashow" /s)
+  keys+=("$(sed 's/.*key_ms=\([0-9.]*\).*/\1/' <<<"$out")")
+done
+printf '%s\n' "${keys[@]}" | sort -n | awk '{ v[NR] = $1 } END {
+  printf "key to picture gone, 20 keys over 2.5 s of a show ticking every second: median %.1f ms, 90th percentile %.1f ms, most %.1f ms (goal: 90th percentile at most 60 ms)\n", v[int((NR + 1) / 2)], v[int(NR * 0.9 + 0.5)], v[NR] }'

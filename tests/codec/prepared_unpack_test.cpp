@@ -3,6 +3,7 @@
 // codec state come out the same.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -104,7 +105,7 @@ TEST(codec_prepared_unpack, StandsInOnlyForTheBytesItDecoded) {
   CodecStatus = CodecStatusNone;
 }
 
-TEST(codec_prepared_unpack, TheUnchangedFileGivesItsOwnBytesAndStatus) {
+TEST(codec_prepared_unpack, TheUnchangedFileGivesItsOwnBytesAndStatusUnlessCalledOff) {
   TempDir dir;
   const std::string picture = dir.Path("harbour.cbm");
   const Bytes original = BmpLikeBytes(30000);
@@ -115,6 +116,11 @@ TEST(codec_prepared_unpack, TheUnchangedFileGivesItsOwnBytesAndStatus) {
   EXPECT_EQ(served.result, 0);
   EXPECT_EQ(served.status, CodecStatusNoOutput);  // no failure of its own: left as it was
   EXPECT_EQ(served.output, original);
+
+  // Called off: it stands in for nothing.
+  const std::atomic<bool> called_off{true};
+  const PreparedUnpack abandoned(picture, MapSystemPath(picture.c_str()), &called_off);
+  EXPECT_FALSE(Serves(abandoned, picture));
 
   packed.resize(packed.size() / 2);
   WriteFile(picture, packed);
