@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "codec/picture_file.h"
-#include "platform/kernel/mapped_stream.h"
+#include "platform/mapped_stream.h"
 
 namespace {
 

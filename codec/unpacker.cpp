@@ -4,8 +4,6 @@
 #include "codec/codec_memory.h"
 #include "codec/huffman_model.h"
 #include "codec/picture_file.h"
-#include "codec/prepared_unpack.h"
-#include "platform/kernel/mapped_stream.h"
 
 using namespace picture_format;
 
@@ -92,31 +90,3 @@ void UnpackStreamWith(CodecState& codec, std::FILE* input, std::FILE* output) {
 }
 
 void UnpackStream(std::FILE* input, std::FILE* output) { UnpackStreamWith(SharedCodec, input, output); }
-
-WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path) {
-  return UnpackPictureFile(picture_path, output_path, nullptr);
-}
-
-WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path, const PreparedUnpack* prepared) {
-  std::FILE* input = OpenMappedStream(picture_path, "rb");
-  if (input == nullptr) {
-    CodecStatus = CodecStatusNoInput;
-    return CodecStatusNoInput;
-  }
-  std::FILE* output = OpenMappedStream(output_path, "wb");
-  if (output == nullptr) {
-    std::fclose(input);
-    CodecStatus = CodecStatusNoOutput;
-    return CodecStatusNoOutput;
-  }
-  if (prepared != nullptr && prepared->Serves(picture_path, input)) {
-    prepared->Deliver(input, output);
-  } else {
-    // Serves may have read some of the file.
-    std::rewind(input);
-    UnpackStream(input, output);
-  }
-  std::fclose(output);
-  std::fclose(input);
-  return 0;
-}

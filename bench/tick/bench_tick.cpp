@@ -26,7 +26,7 @@
 
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/slide_renderer.h"
-#include "tests/saver/saver_world.h"
+#include "tests/support/saver_world.h"
 
 namespace fs = std::filesystem;
 

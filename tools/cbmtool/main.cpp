@@ -8,7 +8,7 @@
 
 #include "codec/codec_state.h"
 #include "codec/picture_file.h"
-#include "platform/kernel/mapped_stream.h"
+#include "platform/mapped_stream.h"
 #include "tools/cbmtool/output_file.h"
 #include "tools/cbmtool/parallel_batch.h"
 
