@@ -31,7 +31,7 @@ WORD RunOnFiles(LPCSTR input_path, LPCSTR output_path, StreamOperation operation
 }  // namespace
 
 WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path) {
-  return RunOnFiles(picture_path, output_path, UnpackStream);
+  return UnpackPictureFile(picture_path, output_path, nullptr);
 }
 
 WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path, const PreparedUnpack* prepared) {
@@ -40,7 +40,7 @@ WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path, const PreparedUn
       prepared->Deliver(input, output);
       return;
     }
-    std::rewind(input);  // Serves may have read some of it
+    if (prepared != nullptr) std::rewind(input);  // Serves may have read some of it
     UnpackStream(input, output);
   });
 }

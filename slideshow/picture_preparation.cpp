@@ -8,34 +8,44 @@
 
 namespace {
 
+// The one preparation there may be. Its flag calls it off when nobody will take it (the window
+// is going, or the module ends without one), so that nothing waits for its unpack.
+struct Preparation {
+  std::future<std::unique_ptr<PreparedUnpack>> result;
+  std::shared_ptr<std::atomic<bool>> called_off;
+
+  void CallOff() {
+    if (called_off) called_off->store(true);
+  }
+  // The future's own destructor then waits only the moment a called-off unpack takes to stop.
+  ~Preparation() { CallOff(); }
+};
+
 bool preparation_enabled = true;
-std::future<std::unique_ptr<PreparedUnpack>> preparation;
-// Set to call the running preparation off: the window is going, and input must not wait for
-// an unpack nobody will take.
-std::shared_ptr<std::atomic<bool>> called_off;
+Preparation preparation;
 
 }  // namespace
 
 void PreparePictureFile(const char* picture_path) {
   DropPreparedPicture();
   if (!preparation_enabled) return;
+  preparation.called_off = std::make_shared<std::atomic<bool>>(false);
   // The path is mapped here: the mapping reads the platform's settings, which belong to this
   // thread.
-  called_off = std::make_shared<std::atomic<bool>>(false);
-  preparation = std::async(std::launch::async, [path = std::string(picture_path),
-                                                machine_path = MapSystemPath(picture_path),
-                                                flag = called_off] {
+  preparation.result = std::async(std::launch::async, [path = std::string(picture_path),
+                                                       machine_path = MapSystemPath(picture_path),
+                                                       flag = preparation.called_off] {
     return std::make_unique<PreparedUnpack>(path, machine_path, flag.get());
   });
 }
 
 std::unique_ptr<PreparedUnpack> TakePreparedPicture() {
-  if (!preparation.valid()) return nullptr;
-  return preparation.get();
+  if (!preparation.result.valid()) return nullptr;
+  return preparation.result.get();
 }
 
 void DropPreparedPicture() {
-  if (called_off) called_off->store(true);
+  preparation.CallOff();
   TakePreparedPicture();
 }
 
