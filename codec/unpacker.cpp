@@ -58,50 +58,54 @@ struct OutputWindow {
 
 }  // namespace
 
-void UnpackStreamUpTo(std::FILE* input, std::FILE* output, DWORD most_bytes) {
-  ResetCodec();
-  BitReader.Stream = input;
+void UnpackStreamUpTo(CodecState& codec, std::FILE* input, std::FILE* output,
+                      DWORD most_bytes) {
+  ResetCodec(codec);
+  BitReaderState& reader = codec.BitReader;
+  reader.Stream = input;
   auto* window = static_cast<BYTE*>(CodecAllocate(WindowSize));
   if (window == nullptr) {
-    CodecStatus = CodecStatusNoMemory;
+    codec.Status = CodecStatusNoMemory;
     return;
   }
   std::memset(window, 0, WindowSize);
   OutputWindow out{window, output};
 
   for (;;) {
-    const WORD symbol = DecodeSymbol(BitReader);
-    if (BitReader.InputEnded || symbol == EndSymbol) break;
+    const WORD symbol = DecodeSymbol(reader);
+    if (reader.InputEnded || symbol == EndSymbol) break;
     if (symbol < EndSymbol) {
-      if (BytesWritten == most_bytes) {
-        CodecStatus = CodecStatusInputEnded;
+      if (codec.BytesWritten == most_bytes) {
+        codec.Status = CodecStatusInputEnded;
         break;
       }
       out.PutLiteral(static_cast<BYTE>(symbol));
-      ++BytesWritten;
+      ++codec.BytesWritten;
       continue;
     }
     const int m = symbol - FirstMatchSymbol;
     const int distance_class = m / LengthsPerClass;
     const int length = m % LengthsPerClass + MinMatchLength;
-    const WORD extra = ReadBits(BitReader, static_cast<INT>(ClassExtraBits[static_cast<std::size_t>(distance_class)]));
-    if (BitReader.InputEnded) break;
-    if (static_cast<DWORD>(length) > most_bytes - BytesWritten) {
-      CodecStatus = CodecStatusInputEnded;
+    const WORD extra = ReadBits(reader, static_cast<INT>(ClassExtraBits[static_cast<std::size_t>(distance_class)]));
+    if (reader.InputEnded) break;
+    if (static_cast<DWORD>(length) > most_bytes - codec.BytesWritten) {
+      codec.Status = CodecStatusInputEnded;
       break;
     }
-    const int gap = DistanceClasses.Base[distance_class] + extra;
-    if (static_cast<DWORD>(gap + length) > BytesWritten) MatchBeforeStart = true;
+    const int gap = codec.Classes.Base[distance_class] + extra;
+    if (static_cast<DWORD>(gap + length) > codec.BytesWritten) codec.MatchBeforeStart = true;
     out.CopyMatch(gap, length);
-    BytesWritten += static_cast<DWORD>(length);
+    codec.BytesWritten += static_cast<DWORD>(length);
   }
   out.Flush();
   CodecRelease(window);
 }
 
-void UnpackStream(std::FILE* input, std::FILE* output) {
-  UnpackStreamUpTo(input, output, std::numeric_limits<DWORD>::max());
+void UnpackStreamWith(CodecState& codec, std::FILE* input, std::FILE* output) {
+  UnpackStreamUpTo(codec, input, output, std::numeric_limits<DWORD>::max());
 }
+
+void UnpackStream(std::FILE* input, std::FILE* output) { UnpackStreamWith(SharedCodec, input, output); }
 
 bool PictureDataEndedCleanly(std::FILE* input) {
   const bool padding_clear = BitReader.BitsLeft == 0 || (BitReader.CurrentByte & 0xFFu) == 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "platform/types.h"
 
@@ -11,3 +12,7 @@
 // never through a symbolic link), "wbx" writes a new one. Null (errno set) when the file cannot
 // be opened, is not a regular file, or the mode is none of these.
 std::FILE* OpenMappedStream(LPCSTR path, LPCSTR mode);
+
+// The same for a path already mapped (MapSystemPath): it touches no other state of the
+// platform, so another thread may open a file the module's thread has mapped.
+std::FILE* OpenMachineStream(const std::string& machine_path, LPCSTR mode);

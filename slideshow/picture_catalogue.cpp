@@ -3,6 +3,7 @@
 #include "codec/picture_file.h"
 #include "platform/kernel.h"
 #include "shell/shared_values.h"
+#include "slideshow/picture_preparation.h"
 
 char PictureNames[kPictureNamesSize] = {};
 char* PictureCursor = PictureNames;
@@ -14,6 +15,33 @@ constexpr char kPicturePathFormat[] = "%s\\%s.cbm";
 constexpr char kTemporaryPathFormat[] = "%s\\curpic$.tmp";
 constexpr int kPicturePathExtraChars = 5;     // "\" and ".cbm"
 constexpr int kTemporaryPathExtraChars = 12;  // "\curpic$.tmp"
+
+// Forms "<Dest>\<name>.cbm" in picture_path (kSharedTextBufferSize bytes) and
+// "<Dest>\curpic$.tmp" in temporary_path (kPicturePathSize bytes), the directory read from the
+// catalogue now; false, and nothing written, when either would not fit.
+bool FormPicturePaths(const char* name, char (&picture_path)[kSharedTextBufferSize],
+                      char (&temporary_path)[kPicturePathSize]) {
+  char directory[kPicturePathSize];
+  GetPrivateProfileString(kPathsSection, kPictureDirectoryKey, "", directory, kPicturePathSize,
+                          kCatalogueFile);
+  const int directory_length = lstrlen(directory);
+  const bool fits = directory_length + kTemporaryPathExtraChars < kPicturePathSize &&
+                    directory_length + kPicturePathExtraChars + lstrlen(name) <
+                        kSharedTextBufferSize;
+  if (!fits) return false;
+  wsprintf(picture_path, kPicturePathFormat, directory, name);
+  wsprintf(temporary_path, kTemporaryPathFormat, directory);
+  return true;
+}
+
+// The name the next LoadNextPicture loads from `cursor` in `names`.
+char* NameToLoad(char* names, char* cursor) { return *cursor == '\0' ? names : cursor; }
+
+void PrepareName(const char* name) {
+  char picture_path[kSharedTextBufferSize];
+  char temporary_path[kPicturePathSize];
+  if (FormPicturePaths(name, picture_path, temporary_path)) PreparePictureFile(picture_path);
+}
 
 }  // namespace
 
@@ -28,26 +56,26 @@ PackedDib LoadNextPicture() {
     FreePackedDib(CurrentPicture);
     CurrentPicture = nullptr;
   }
-  if (*PictureCursor == '\0') PictureCursor = PictureNames;
+  PictureCursor = NameToLoad(PictureNames, PictureCursor);
 
-  char directory[kPicturePathSize];
-  GetPrivateProfileString(kPathsSection, kPictureDirectoryKey, "", directory, kPicturePathSize,
-                          kCatalogueFile);
-  const int directory_length = lstrlen(directory);
-  const bool fits = directory_length + kTemporaryPathExtraChars < kPicturePathSize &&
-                    directory_length + kPicturePathExtraChars + lstrlen(PictureCursor) <
-                        kSharedTextBufferSize;
-  if (!fits) return nullptr;
-
-  wsprintf(SharedTextBuffer, kPicturePathFormat, directory, PictureCursor);
+  const std::unique_ptr<PreparedUnpack> prepared = TakePreparedPicture();
   char temporary_path[kPicturePathSize];
-  wsprintf(temporary_path, kTemporaryPathFormat, directory);
+  if (!FormPicturePaths(PictureCursor, SharedTextBuffer, temporary_path)) return nullptr;
 
   // Whatever the unpack answers, the temporary file is loaded: when the picture file is missing
   // it still holds the picture unpacked before, which is then shown again.
-  UnpackPictureFile(SharedTextBuffer, temporary_path);
+  UnpackPictureFile(SharedTextBuffer, temporary_path, prepared.get());
   CurrentPicture = LoadBitmapFile(temporary_path);
   return CurrentPicture;
+}
+
+void PrepareNextPicture() { PrepareName(NameToLoad(PictureNames, PictureCursor)); }
+
+void PrepareFirstPicture() {
+  char names[kPictureNamesSize];
+  GetPrivateProfileString(kPicturesSection, nullptr, "", names, kPictureNamesSize,
+                          kCatalogueFile);
+  PrepareName(names);
 }
 
 void AdvancePictureCursor() {

@@ -38,7 +38,20 @@ void ReadPictureNames();
 // and name together longer than SharedTextBuffer holds) is never written cut short: nothing is
 // unpacked, the load fails, and the show goes on as after any failed load (the same name is
 // tried again at the next tick).
+//
+// The unpack is the one prepared since the last tick when that was of this very file, unchanged
+// (see picture_preparation.h); the result is the same either way.
 PackedDib LoadNextPicture();
+
+// Starts preparing the picture the next LoadNextPicture will load: the name at the cursor (the
+// first name when the cursor stands on the end of the list), in the directory the catalogue
+// names now. Called after every tick, successful or not (a failed load tries the same name
+// again).
+void PrepareNextPicture();
+
+// Starts preparing the first picture of the catalogue before the saver window exists (the
+// screen may still be starting); reads the catalogue but changes no module-level state.
+void PrepareFirstPicture();
 
 // Moves the cursor past the current name and its NUL. On the end of the list (or an empty
 // list) it stays, so it never leaves PictureNames.

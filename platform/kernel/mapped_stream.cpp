@@ -22,13 +22,16 @@ std::optional<FileAccess> AccessOf(LPCSTR mode) {
 }  // namespace
 
 std::FILE* OpenMappedStream(LPCSTR path, LPCSTR mode) {
-  const std::string mapped = MapSystemPath(path);
+  return OpenMachineStream(MapSystemPath(path), mode);
+}
+
+std::FILE* OpenMachineStream(const std::string& machine_path, LPCSTR mode) {
   const std::optional<FileAccess> access = mode != nullptr ? AccessOf(mode) : std::nullopt;
-  if (mapped.empty() || !access) {
+  if (machine_path.empty() || !access) {
     errno = EINVAL;
     return nullptr;
   }
-  const int fd = OpenRegularFile(mapped, *access);
+  const int fd = OpenRegularFile(machine_path, *access);
   if (fd < 0) return nullptr;
   std::FILE* stream = fdopen(fd, *access == FileAccess::Read ? "rb" : "wb");
   if (stream == nullptr) close(fd);

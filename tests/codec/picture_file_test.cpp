@@ -164,7 +164,7 @@ TEST_F(codec_picture_file, UnpackStopsAtItsLimit) {
     char* written = nullptr;
     std::size_t length = 0;
     std::FILE* out = open_memstream(&written, &length);
-    UnpackStreamUpTo(in, out, c.limit);
+    UnpackStreamUpTo(SharedCodec, in, out, c.limit);
     std::fclose(out);
     std::fclose(in);
     EXPECT_EQ(CodecStatus, c.status);

@@ -30,7 +30,7 @@ case_user_install() {
 }
 
 # The package: its files under /usr, the autostart entry in /etc/xdg, the libraries it needs
-# declared; installed into a private root and removed again without a file left.
+# declared; installed into a private root, removed, and purged without a file left.
 case_debian_package() {
   cpack --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null
   local deb
@@ -55,11 +55,18 @@ case_debian_package() {
   expect_line "$root/etc/xdg/autostart/kovashow-idle.desktop" "Exec=/usr/bin/kovashow-idle"
   expect_line "$root/usr/share/kovashow/xscreensaver-programs" \
     '  "Zentor Screen Saver Sampler"  /usr/bin/kovashow --root  \n\'
+  # Removing keeps the autostart entry, a conffile the administrator may have edited; purging
+  # takes it too and leaves nothing.
   dpkg --root="$root" --force-not-root --force-script-chrootless -r kovashow >/dev/null 2>&1 ||
     fail "dpkg cannot remove the package"
   local left
+  left=$(cd "$root" && find . -mindepth 1 -type f -not -path './var*')
+  [ "$left" = ./etc/xdg/autostart/kovashow-idle.desktop ] ||
+    fail "removing the package should keep only the autostart entry, left: $left"
+  dpkg --root="$root" --force-not-root --force-script-chrootless -P kovashow >/dev/null 2>&1 ||
+    fail "dpkg cannot purge the package"
   left=$(cd "$root" && find . -mindepth 1 -not -path './var*')
-  [ -z "$left" ] || fail "removing the package left: $left"
+  [ -z "$left" ] || fail "purging the package left: $left"
 }
 
 "case_$1"

@@ -5,16 +5,21 @@
 
 #include "tools/cbmtool/command_line.h"
 #include "tools/cbmtool/convert_command.h"
+#include "tools/cbmtool/parallel_batch.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: cbmtool [-f] pack IN OUT\n"
     "       cbmtool [-f] unpack IN OUT\n"
+    "       cbmtool pack|unpack -j JOBS IN... -d OUTDIR\n"
     "       cbmtool --help | --version\n"
     "\n"
     "  pack     packs the file IN into the picture file OUT (.cbm)\n"
     "  unpack   unpacks the picture file IN into OUT, the exact bytes that were packed\n"
+    "\n"
+    "  -j       packs or unpacks each IN into OUTDIR, JOBS at a time: NAME gives\n"
+    "           NAME.cbm, NAME.cbm gives NAME; each output as the single-file form gives\n"
     "\n"
     "IN or OUT may be '-' for standard input or output. OUT appears only when complete;\n"
     "on failure, or when cbmtool is interrupted, an existing OUT is left as it was.\n"
@@ -35,6 +40,7 @@ int UsageError(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (IsParallelBatch(argc, argv)) return RunParallelBatch(argc, argv);
   const CommandLine line = ReadCommandLine(argc, argv);
   if (!line.error.empty()) return UsageError(line.error);
   if (line.help) {
