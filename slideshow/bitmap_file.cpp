@@ -46,17 +46,21 @@ bool IsCompressed(const BYTE* dib) {
          ReadDword(dib + 16) != BI_RGB;
 }
 
-// Whether a block of `size` bytes is a bitmap that loads (see the header).
-bool IsLoadable(const BYTE* dib, DWORD size) {
-  if (size < 4) return false;
+// Why a block of `size` bytes is not a bitmap that loads (see the header); null when it is.
+const char* Refusal(const BYTE* dib, DWORD size) {
+  if (size < 4) return "the bitmap header is cut short";
   const DWORD header = DibHeaderSize(dib);
-  if (header != kCoreHeaderBytes && header < kSmallestInfoHeaderBytes) return false;
-  if (header > size) return false;
+  if (header != kCoreHeaderBytes && header < kSmallestInfoHeaderBytes) {
+    return "the bitmap header has a size no loader knows";
+  }
+  if (header > size) return "the bitmap header is cut short";
 
   const WORD bits = BitCount(dib);
   const bool direct = bits == 16 || bits == 32;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !direct) return false;
-  if (direct && IsCompressed(dib)) return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !direct) {
+    return "the bitmap has a bit count other than 1, 4, 8, 16, 24 or 32";
+  }
+  if (direct && IsCompressed(dib)) return "the 16- or 32-bit bitmap is not plain RGB";
 
   const std::uint64_t table =
       std::uint64_t{ColourCount(dib)} * std::uint64_t{DibColourEntryBytes(dib)};
@@ -65,7 +69,10 @@ bool IsLoadable(const BYTE* dib, DWORD size) {
     const std::uint64_t row_bytes = (std::uint64_t{DibWidth(dib)} * bits + 31) / 32 * 4;
     rows = row_bytes * DibHeight(dib);
   }
-  return std::uint64_t{header} + table + rows <= size;
+  if (std::uint64_t{header} + table + rows > size) {
+    return "the file is shorter than its colour table and rows";
+  }
+  return nullptr;
 }
 
 // Reads `size` bytes into `block` in pieces of 32768; false when any piece comes up short.
@@ -80,17 +87,20 @@ bool ReadPieces(HFILE file, BYTE* block, DWORD size) {
   return true;
 }
 
-}  // namespace
-
-PackedDib LoadBitmapFile(LPCSTR file_name) {
+// LoadBitmapFile, telling why it fails in `refusal` when that is not null.
+PackedDib LoadBitmap(LPCSTR file_name, const char** refusal) {
+  const auto refuse = [refusal](const char* why) -> PackedDib {
+    if (refusal != nullptr) *refusal = why;
+    return nullptr;
+  };
   const HFILE file = _lopen(file_name, OF_READ | OF_SHARE_DENY_WRITE);
-  if (file == HFILE_ERROR) return nullptr;
+  if (file == HFILE_ERROR) return refuse("the file cannot be opened");
 
   BYTE file_header[kFileHeaderBytes];
   if (_lread(file, file_header, kFileHeaderBytes) != kFileHeaderBytes ||
       ReadWord(file_header) != kBitmapSignature) {
     _lclose(file);
-    return nullptr;
+    return refuse("not a BMP file");
   }
   const DWORD size = ReadDword(file_header + 2) - DWORD{kFileHeaderBytes};
 
@@ -99,15 +109,26 @@ PackedDib LoadBitmapFile(LPCSTR file_name) {
   if (dib == nullptr) {
     if (block != 0) GlobalFree(block);
     _lclose(file);
-    return nullptr;
+    return refuse("no memory block of the size its header gives");
   }
   const bool read = ReadPieces(file, dib, size);
   _lclose(file);
-  if (!read || !IsLoadable(dib, size)) {
+  const char* why = read ? Refusal(dib, size) : "the file is shorter than its header says";
+  if (why != nullptr) {
     FreePackedDib(dib);
-    return nullptr;
+    return refuse(why);
   }
   return dib;
+}
+
+}  // namespace
+
+PackedDib LoadBitmapFile(LPCSTR file_name) { return LoadBitmap(file_name, nullptr); }
+
+const char* BitmapFileRefusal(LPCSTR file_name) {
+  const char* why = nullptr;
+  FreePackedDib(LoadBitmap(file_name, &why));
+  return why;
 }
 
 void FreePackedDib(PackedDib dib) {

@@ -28,6 +28,9 @@ using PackedDib = BYTE*;
 // no block is left behind on failure.
 PackedDib LoadBitmapFile(LPCSTR file_name);
 
+// Why LoadBitmapFile refuses the file `file_name`, in words for a person; null when it loads.
+const char* BitmapFileRefusal(LPCSTR file_name);
+
 // Unlocks and frees the block of `dib` (found from its address). Nothing for null.
 void FreePackedDib(PackedDib dib);
 

@@ -23,6 +23,23 @@ void ReadPictureNames() {
   PictureCursor = PictureNames;
 }
 
+void ReadPictureDirectory(char (&directory)[kPicturePathSize]) {
+  GetPrivateProfileString(kPathsSection, kPictureDirectoryKey, "", directory, kPicturePathSize,
+                          kCatalogueFile);
+}
+
+bool FormPicturePaths(LPCSTR directory, LPCSTR name, char (&picture_path)[kSharedTextBufferSize],
+                      char (&temporary_path)[kPicturePathSize]) {
+  const int directory_length = lstrlen(directory);
+  const bool fits = directory_length + kTemporaryPathExtraChars < kPicturePathSize &&
+                    directory_length + kPicturePathExtraChars + lstrlen(name) <
+                        kSharedTextBufferSize;
+  if (!fits) return false;
+  wsprintf(picture_path, kPicturePathFormat, directory, name);
+  wsprintf(temporary_path, kTemporaryPathFormat, directory);
+  return true;
+}
+
 PackedDib LoadNextPicture() {
   if (CurrentPicture != nullptr) {
     FreePackedDib(CurrentPicture);
@@ -31,17 +48,11 @@ PackedDib LoadNextPicture() {
   if (*PictureCursor == '\0') PictureCursor = PictureNames;
 
   char directory[kPicturePathSize];
-  GetPrivateProfileString(kPathsSection, kPictureDirectoryKey, "", directory, kPicturePathSize,
-                          kCatalogueFile);
-  const int directory_length = lstrlen(directory);
-  const bool fits = directory_length + kTemporaryPathExtraChars < kPicturePathSize &&
-                    directory_length + kPicturePathExtraChars + lstrlen(PictureCursor) <
-                        kSharedTextBufferSize;
-  if (!fits) return nullptr;
-
-  wsprintf(SharedTextBuffer, kPicturePathFormat, directory, PictureCursor);
+  ReadPictureDirectory(directory);
   char temporary_path[kPicturePathSize];
-  wsprintf(temporary_path, kTemporaryPathFormat, directory);
+  if (!FormPicturePaths(directory, PictureCursor, SharedTextBuffer, temporary_path)) {
+    return nullptr;
+  }
 
   // Whatever the unpack answers, the temporary file is loaded: when the picture file is missing
   // it still holds the picture unpacked before, which is then shown again.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "shell/shared_values.h"
 #include "slideshow/bitmap_file.h"
 
 inline constexpr char kCatalogueFile[] = "kovashow.ini";
@@ -28,6 +29,14 @@ extern PackedDib CurrentPicture;
 
 // Reads the list of names and puts the cursor on the first.
 void ReadPictureNames();
+
+// Reads "Dest" of section "Paths" (default: empty) into `directory`.
+void ReadPictureDirectory(char (&directory)[kPicturePathSize]);
+
+// Forms "<directory>\<name>.cbm" in `picture_path` and "<directory>\curpic$.tmp" in
+// `temporary_path`; false, with neither written, when either would not fit its buffer.
+bool FormPicturePaths(LPCSTR directory, LPCSTR name, char (&picture_path)[kSharedTextBufferSize],
+                      char (&temporary_path)[kPicturePathSize]);
 
 // Frees CurrentPicture, wraps the cursor to the first name when it stands on the end of the
 // list, unpacks "<Dest>\<name>.cbm" into "<Dest>\curpic$.tmp" (the picture path formed in

@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/kernel/file_replace.h"
+#include "platform/kernel/key_list.h"
 #include "platform/kernel/path_mapping.h"
 #include "platform/kernel/profile_text.h"
 
@@ -32,16 +34,15 @@ INT CopyCut(std::string_view text, LPSTR buffer, INT size) {
   return static_cast<INT>(length);
 }
 
-// The key names, each with its NUL, and a second NUL after the last; only whole names that
-// fit before that final NUL. Returns the bytes written, the final NUL excluded.
+// The key list (see key_list.h). Returns the bytes written, the final NUL excluded.
 INT CopyKeyList(const ProfileText& profile, LPCSTR section, LPSTR buffer, INT size) {
-  const auto capacity = static_cast<std::size_t>(size);
   std::size_t used = 0;
   if (section != nullptr) {
-    for (const std::string& key : profile.KeyNames(section)) {
-      if (used + key.size() + 1 > capacity - 1) break;
-      std::memcpy(buffer + used, key.c_str(), key.size() + 1);
-      used += key.size() + 1;
+    const std::vector<std::string> keys = profile.KeyNames(section);
+    const std::size_t listed = KeyNamesThatFit(keys, static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < listed; ++i) {
+      std::memcpy(buffer + used, keys[i].c_str(), keys[i].size() + 1);
+      used += keys[i].size() + 1;
     }
   }
   buffer[used] = '\0';
@@ -69,6 +70,18 @@ bool IsWritable(LPCSTR section, LPCSTR key, LPCSTR value) {
 }
 
 }  // namespace
+
+std::size_t KeyNamesThatFit(const std::vector<std::string>& names, std::size_t buffer_size) {
+  if (buffer_size == 0) return 0;
+  std::size_t used = 0;
+  std::size_t listed = 0;
+  for (const std::string& name : names) {
+    if (used + name.size() + 1 > buffer_size - 1) break;  // the final NUL must fit too
+    used += name.size() + 1;
+    ++listed;
+  }
+  return listed;
+}
 
 INT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
                             INT size, LPCSTR file) {
