@@ -22,7 +22,6 @@
 #include "platform/kernel/profile_text.h"
 #include "platform/kernel/windows_directory.h"
 #include "slideshow/picture_catalogue.h"
-#include "tools/cbmtool/display_size.h"
 #include "tools/cbmtool/import_manifest.h"
 #include "tools/cbmtool/import_options.h"
 #include "tools/cbmtool/photo_sources.h"
@@ -185,7 +184,7 @@ int RunImport(const std::vector<std::string>& arguments) {
   const std::string dest = DestValue(options, error);
   if (dest.empty()) return Fail(kUsage, options.dest, error);
   if (options.width == 0) {
-    const auto display = PrimaryDisplaySize();
+    const auto display = DisplaySizeFromWorker();
     options.width = display ? display->first : 1920;
     options.height = display ? display->second : 1080;
   }

@@ -22,7 +22,8 @@ struct PhotoFacts {
 };
 
 // Starts libvips for this process, computing on this thread only: the callers run one
-// conversion per process, so the number of processes is the number of cores used.
+// conversion per process, so the number of processes is the number of cores used, and the
+// result does not depend on how libvips splits its work.
 // False when libvips cannot start.
 bool StartPhotoLibrary(const char* program);
 

@@ -1,36 +1,40 @@
 #include "tools/cbmtool/photo_workers.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <limits.h>
+#include <deque>
 
-#include "codec/codec_state.h"
-#include "codec/picture_file.h"
+#include "tools/cbmtool/photo_worker_protocol.h"
 
 namespace {
 
-// One job's outcome as a worker sends it: small enough to be written in one piece, so the
-// records of several workers on one pipe never mix.
-struct OutcomeRecord {
-  std::uint32_t job;
-  std::uint32_t made;
-  char error[512];
-  char date_taken[32];
-  char description[2048];
-};
-static_assert(sizeof(OutcomeRecord) <= PIPE_BUF);
+constexpr std::size_t kJobsAhead = 2;  // jobs a worker holds, so it never waits for the next
 
-void CopyCut(char* to, std::size_t size, const std::string& text) {
-  const std::size_t length = std::min(text.size(), size - 1);
-  std::memcpy(to, text.data(), length);
-  to[length] = '\0';
+struct Worker {
+  pid_t pid = -1;
+  int to = -1;    // its standard input
+  int from = -1;  // its standard output
+  std::deque<std::size_t> jobs;  // sent, not yet answered, oldest first
+};
+
+// The worker program: beside this program's own executable.
+std::string WorkerProgram() {
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return kPhotoWorkerProgram;
+  std::string path(self, static_cast<std::size_t>(length));
+  return path.substr(0, path.find_last_of('/') + 1) + kPhotoWorkerProgram;
 }
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
@@ -45,60 +49,86 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
-// Packs `bmp` into a new file at `path`, flushed to the disk; false with `error` set otherwise,
-// and then no file is left.
-bool PackInto(const std::string& bmp, const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = path + ": cannot create: " + std::strerror(errno);
-    return false;
+bool ReadAll(int fd, void* data, std::size_t size) {
+  auto* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t got = read(fd, bytes, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    size -= static_cast<std::size_t>(got);
   }
-  std::FILE* output = fdopen(fd, "wb");
-  std::FILE* input = fmemopen(const_cast<char*>(bmp.data()), bmp.size(), "rb");
-  bool good = output != nullptr && input != nullptr;
-  if (good) {
-    CodecStatus = CodecStatusNone;
-    PackStream(input, output);
-    good = CodecStatus == CodecStatusNone && std::fflush(output) == 0 && std::ferror(output) == 0 &&
-           fsync(fd) == 0;
-    if (!good) error = CodecStatus == CodecStatusNoMemory ? std::string("out of memory")
-                                                          : path + ": cannot write: " + std::strerror(errno);
-  } else {
-    error = "out of memory";
-  }
-  if (input != nullptr) std::fclose(input);
-  if (output != nullptr) {
-    if (std::fclose(output) != 0 && good) {
-      error = path + ": cannot write: " + std::strerror(errno);
-      good = false;
-    }
-  } else {
-    close(fd);
-  }
-  if (!good) unlink(path.c_str());
-  return good;
+  return true;
 }
 
-[[noreturn]] void WorkerMain(const std::vector<PhotoJob>& jobs, const PictureFormat& format,
-                             int job_pipe, int outcome_pipe) {
-  if (!StartPhotoLibrary("cbmtool")) _exit(1);
-  std::uint32_t job = 0;
-  while (true) {
-    const ssize_t got = read(job_pipe, &job, sizeof job);
-    if (got < 0 && errno == EINTR) continue;
-    if (got != static_cast<ssize_t>(sizeof job)) break;
-    OutcomeRecord record {};
-    record.job = job;
-    PhotoFacts facts;
-    std::string error;
-    const std::optional<std::string> bmp = ConvertPhoto(jobs[job].source, format, facts, error);
-    record.made = bmp && PackInto(*bmp, jobs[job].output, error) ? 1 : 0;
-    CopyCut(record.error, sizeof record.error, error);
-    CopyCut(record.date_taken, sizeof record.date_taken, facts.date_taken);
-    CopyCut(record.description, sizeof record.description, facts.description);
-    if (!WriteAll(outcome_pipe, &record, sizeof record)) break;
+// Starts the worker program with `arguments`, its standard input and output on pipes.
+bool Start(const std::vector<std::string>& arguments, Worker& worker) {
+  int in[2];
+  int out[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return false;
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    close(in[0]);
+    close(in[1]);
+    return false;
   }
-  _exit(0);
+  const std::string program = WorkerProgram();
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    // The palette library threads with OpenMP, which reads this as it loads: one thread per
+    // worker keeps the number of cores used to the workers asked for, and the palettes the
+    // same whatever that number is.
+    setenv("OMP_NUM_THREADS", "1", 1);
+    execv(program.c_str(), argv.data());
+    std::fprintf(stderr, "cbmtool: %s: cannot run: %s\n", program.c_str(), std::strerror(errno));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  if (child < 0) {
+    close(in[1]);
+    close(out[0]);
+    return false;
+  }
+  worker.pid = child;
+  worker.to = in[1];
+  worker.from = out[0];
+  return true;
+}
+
+void Stop(Worker& worker) {
+  if (worker.to >= 0) close(worker.to);
+  if (worker.from >= 0) close(worker.from);
+  worker.to = worker.from = -1;
+  int status = 0;
+  while (worker.pid > 0 && waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  worker.pid = -1;
+}
+
+bool SendJob(Worker& worker, const PhotoJob& job, std::size_t index) {
+  for (const std::string* text : {&job.source, &job.output}) {
+    const auto length = static_cast<std::uint32_t>(text->size());
+    if (!WriteAll(worker.to, &length, sizeof length) || !WriteAll(worker.to, text->data(), text->size())) {
+      return false;
+    }
+  }
+  worker.jobs.push_back(index);
+  return true;
+}
+
+PhotoOutcome OutcomeOf(const OutcomeRecord& record) {
+  PhotoOutcome outcome;
+  outcome.made = record.made != 0;
+  outcome.error.assign(record.error, strnlen(record.error, sizeof record.error));
+  outcome.facts.date_taken.assign(record.date_taken, strnlen(record.date_taken, sizeof record.date_taken));
+  outcome.facts.description.assign(record.description,
+                                   strnlen(record.description, sizeof record.description));
+  return outcome;
 }
 
 }  // namespace
@@ -107,82 +137,104 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
                   const std::function<void(std::size_t, const PhotoOutcome&)>& done,
                   std::string& error) {
   if (jobs.empty()) return true;
-  const auto count = static_cast<std::size_t>(std::clamp<long long>(
-      workers, 1, static_cast<long long>(jobs.size())));
-  int job_pipe[2];
-  int outcome_pipe[2];
-  if (pipe2(job_pipe, O_CLOEXEC) != 0) {
-    error = std::string("cannot start the workers: ") + std::strerror(errno);
-    return false;
-  }
-  if (pipe2(outcome_pipe, O_CLOEXEC) != 0) {
-    error = std::string("cannot start the workers: ") + std::strerror(errno);
-    close(job_pipe[0]);
-    close(job_pipe[1]);
-    return false;
-  }
-  std::fflush(nullptr);  // nothing buffered is written twice by the children
-  std::vector<pid_t> children;
-  for (std::size_t i = 0; i < count; ++i) {
-    const pid_t child = fork();
-    if (child == 0) {
-      close(job_pipe[1]);
-      close(outcome_pipe[0]);
-      WorkerMain(jobs, format, job_pipe[0], outcome_pipe[1]);
-    }
-    if (child < 0) break;
-    children.push_back(child);
-  }
-  close(job_pipe[0]);
-  close(outcome_pipe[1]);
-  if (children.empty()) {
-    error = std::string("cannot start the workers: ") + std::strerror(errno);
-    close(job_pipe[1]);
-    close(outcome_pipe[0]);
+  // A worker that has died must not end this program when it is written to.
+  signal(SIGPIPE, SIG_IGN);
+  const std::vector<std::string> arguments = {
+      kPhotoWorkerProgram, "--worker", std::to_string(format.width), std::to_string(format.height),
+      format.pad ? "1" : "0", format.palette ? "1" : "0"};
+  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), jobs.size());
+  std::vector<Worker> pool(count);
+  std::size_t started = 0;
+  for (Worker& worker : pool) if (Start(arguments, worker)) ++started;
+  if (started == 0) {
+    error = WorkerProgram() + ": cannot start: " + std::strerror(errno);
     return false;
   }
 
-  // Jobs go out a few ahead of the outcomes, so neither pipe ever fills while the other waits.
-  std::vector<bool> reported(jobs.size(), false);
-  std::uint32_t next = 0;
-  const auto send = [&] {
-    if (next < jobs.size()) {
-      WriteAll(job_pipe[1], &next, sizeof next);
+  std::size_t next = 0;
+  const auto feed = [&](Worker& worker) {
+    while (worker.to >= 0 && next < jobs.size() && worker.jobs.size() < kJobsAhead) {
+      if (!SendJob(worker, jobs[next], next)) break;
       ++next;
-      if (next == jobs.size()) close(job_pipe[1]);
     }
   };
-  for (std::size_t i = 0; i < 2 * children.size(); ++i) send();
-  std::size_t outcomes = 0;
-  OutcomeRecord record {};
-  while (outcomes < jobs.size()) {
-    const ssize_t got = read(outcome_pipe[0], &record, sizeof record);
-    if (got < 0 && errno == EINTR) continue;
-    if (got != static_cast<ssize_t>(sizeof record) || record.job >= jobs.size()) break;
+  const auto fail = [&](std::size_t index, const std::string& why) {
+    unlink(jobs[index].output.c_str());
     PhotoOutcome outcome;
-    outcome.made = record.made != 0;
-    outcome.error = record.error;
-    outcome.facts.date_taken = record.date_taken;
-    outcome.facts.description = record.description;
-    reported[record.job] = true;
-    ++outcomes;
-    done(record.job, outcome);
-    send();
-  }
-  if (next < jobs.size()) close(job_pipe[1]);
-  close(outcome_pipe[0]);
-  for (const pid_t child : children) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    outcome.error = why;
+    done(index, outcome);
+  };
+  for (Worker& worker : pool) feed(worker);
+
+  std::size_t answered = 0;
+  while (answered < jobs.size()) {
+    std::vector<pollfd> waiting;
+    std::vector<Worker*> owners;
+    for (Worker& worker : pool) {
+      if (worker.from < 0) continue;
+      waiting.push_back({worker.from, POLLIN, 0});
+      owners.push_back(&worker);
+    }
+    if (waiting.empty()) {
+      // Every worker has died: what is left was never converted.
+      for (; next < jobs.size(); ++next, ++answered) fail(next, "the photo worker stopped");
+      break;
+    }
+    if (poll(waiting.data(), waiting.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+      if (waiting[i].revents == 0) continue;
+      Worker& worker = *owners[i];
+      OutcomeRecord record{};
+      if (worker.jobs.empty() || !ReadAll(worker.from, &record, sizeof record)) {
+        // The worker died on its oldest job (a decoder crash); the ones behind it are sent again.
+        if (!worker.jobs.empty()) {
+          fail(worker.jobs.front(), "the photo worker stopped while converting it");
+          ++answered;
+          worker.jobs.pop_front();
+        }
+        for (const std::size_t job : worker.jobs) {
+          for (Worker& other : pool) {
+            if (other.to >= 0 && &other != &worker && SendJob(other, jobs[job], job)) break;
+            if (&other == &pool.back()) {
+              fail(job, "the photo worker stopped");
+              ++answered;
+            }
+          }
+        }
+        worker.jobs.clear();
+        Stop(worker);
+        continue;
+      }
+      const std::size_t job = worker.jobs.front();
+      worker.jobs.pop_front();
+      ++answered;
+      done(job, OutcomeOf(record));
+      feed(worker);
     }
   }
-  // A job whose worker died on it (a decoder crash) never reported.
-  for (std::size_t job = 0; job < jobs.size(); ++job) {
-    if (reported[job]) continue;
-    unlink(jobs[job].output.c_str());
-    PhotoOutcome outcome;
-    outcome.error = "the conversion stopped unexpectedly";
-    done(job, outcome);
-  }
+  for (Worker& worker : pool) Stop(worker);
   return true;
+}
+
+std::optional<std::pair<int, int>> DisplaySizeFromWorker() {
+  Worker worker;
+  if (!Start({kPhotoWorkerProgram, "--display-size"}, worker)) return std::nullopt;
+  close(worker.to);
+  worker.to = -1;
+  char text[64] = {};
+  std::size_t length = 0;
+  while (length < sizeof text - 1) {
+    const ssize_t got = read(worker.from, text + length, sizeof text - 1 - length);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    length += static_cast<std::size_t>(got);
+  }
+  Stop(worker);
+  int width = 0;
+  int height = 0;
+  if (std::sscanf(text, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) return std::nullopt;
+  return std::make_pair(std::min(width, 32767), std::min(height, 32767));
 }

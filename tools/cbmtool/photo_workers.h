@@ -1,11 +1,12 @@
-// Converting and packing photos in worker processes, one photo per process at a time: the
-// picture codec keeps one state per process, and processes keep a photo that crashes its
-// decoder from taking the import down with it.
+// Converting and packing photos in worker processes (cbmtool-photo-worker, see
+// photo_worker_protocol.h), one photo per worker at a time.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/cbmtool/photo_conversion.h"
@@ -23,7 +24,10 @@ struct PhotoOutcome {
 
 // Makes every job's picture file with `workers` processes (at least 1); the file of a job that
 // succeeds is complete and flushed to the disk. `done` runs in this process as each job ends,
-// in the order they end. False, with `error` set, when the workers cannot be started.
+// in the order they end. False, with `error` set, when no worker can be started.
 bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format, int workers,
                   const std::function<void(std::size_t, const PhotoOutcome&)>& done,
                   std::string& error);
+
+// The primary display's size, as the worker program finds it; none without a display.
+std::optional<std::pair<int, int>> DisplaySizeFromWorker();
