@@ -14,7 +14,9 @@
 #include "codec/codec_state.h"
 #include "codec/picture_file.h"
 #include "platform/kernel.h"
+#include "platform/kernel/file_replace.h"
 #include "platform/kernel/path_mapping.h"
+#include "platform/kernel/profile_text.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"
 
@@ -68,16 +70,9 @@ class Report {
   int problems_ = 0;
 };
 
-// Every name of section "Pictures", beyond the 900 bytes too.
-std::vector<std::string> AllPictureNames() {
-  std::vector<char> list(1 << 20);
-  GetPrivateProfileString(kPicturesSection, nullptr, "", list.data(),
-                          static_cast<INT>(list.size()), kCatalogueFile);
-  std::vector<std::string> names;
-  for (const char* name = list.data(); *name != '\0'; name += std::strlen(name) + 1) {
-    names.emplace_back(name);
-  }
-  return names;
+// Every name of section "Pictures", beyond the 900 bytes too, as the profile reads parse them.
+std::vector<std::string> AllPictureNames(const std::string& catalogue) {
+  return ProfileText(ReadWholeFile(catalogue).value_or("")).KeyNames(kPicturesSection);
 }
 
 // Whether the saver can create or overwrite the temporary file at `path`; `why` when not.
@@ -164,7 +159,7 @@ int RunCheck(const std::vector<std::string>& arguments) {
     report.Problem(catalogue, "the [Pictures] list is empty; the saver shows nothing");
     return 1;
   }
-  const std::vector<std::string> all_names = AllPictureNames();
+  const std::vector<std::string> all_names = AllPictureNames(catalogue);
   for (std::size_t i = shown_names.size(); i < all_names.size(); ++i) {
     report.Problem(catalogue, "picture '" + all_names[i] + "' lies beyond the " +
                                   std::to_string(kPictureNamesSize) +

@@ -130,6 +130,10 @@ std::string ExifFieldValue(const std::string& field) {
 
 bool StartPhotoLibrary(const char* program) {
   if (VIPS_INIT(program) != 0) return false;
+  // A photo that does not load is reported once, with the first error; the decoders' warnings
+  // on the way would only repeat it.
+  g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING,
+                    [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
   vips_concurrency_set(1);
   vips_cache_set_max(0);  // every photo is read once
   return true;
