@@ -2,7 +2,8 @@
 # bench/run.sh BUILD_DIR: prepares the benchmark pictures in BUILD_DIR/bench-pictures
 # (photographs of the mate-backgrounds package as 1920x1080 24-bit and 1024x768 8-bit palettised
 # BMP files, and flat-colour graphics), runs every Google Benchmark executable BUILD_DIR/bench_*,
-# then times whole cbmtool processes against gzip on the same files and prints the ratios.
+# then times whole cbmtool processes against gzip on the same files and prints the ratios, and
+# last runs bench/import/run.sh (cbmtool import of camera-sized photos).
 set -euo pipefail
 build=${1:?usage: bench/run.sh BUILD_DIR}
 # Absolute from here on, so a relative BUILD_DIR works from any directory the commands run in.
@@ -79,3 +80,6 @@ done
 echo
 echo "Goals (cbmtool time / gzip time): unpack <= 2.5x on photo24-*, <= 1.5x on photo8-*;"
 echo "pack <= 1.5x on photo*, <= 2x on graphic-*."
+
+echo
+"$(dirname "$0")/import/run.sh" "$build"
