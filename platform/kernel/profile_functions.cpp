@@ -1,6 +1,7 @@
 // The profile functions over ProfileText: every call reads the file afresh, and every write
 // replaces it whole, so other programs' changes are seen at the next call and a failed write
-// leaves the old file as it was.
+// leaves the old file as it was. A file that reads as UTF-8 (utf8_text.h) gives its texts in
+// ANSI and takes the texts written to it in UTF-8.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -13,17 +14,27 @@
 #include "platform/kernel/key_list.h"
 #include "platform/kernel/path_mapping.h"
 #include "platform/kernel/profile_text.h"
+#include "platform/kernel/utf8_text.h"
 
 namespace {
 
 constexpr char kWinIni[] = "win.ini";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The profile's text; a missing or unreadable file reads as an empty one.
+// The profile's text in ANSI; a missing or unreadable file reads as an empty one.
 ProfileText ReadProfile(LPCSTR file) {
   const std::string path = MapSystemPath(file);
   const std::optional<std::string> bytes =
       path.empty() ? std::nullopt : ReadWholeFile(path);
+  if (bytes && ReadsAsUtf8(*bytes)) return ProfileText(AnsiFromUtf8Closest(*bytes));
   return ProfileText(bytes.value_or(std::string()));
+}
+
+// A text to write into a file whose bytes are `old_bytes`: in UTF-8 when the file reads as
+// UTF-8, so that it stays so; else as it stands. Null stays null.
+std::optional<std::string> InFileForm(LPCSTR text, bool utf8) {
+  if (text == nullptr) return std::nullopt;
+  return utf8 ? Utf8FromAnsi(text) : std::string(text);
 }
 
 // Copies `text` cut to size - 1 bytes, terminated; returns the bytes copied.
@@ -113,15 +124,21 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (path.empty()) return FALSE;
   const std::optional<std::string> old_bytes = ReadWholeFile(path);
   if (!old_bytes) return FALSE;  // never replace a file that could not be read
-  ProfileText profile(*old_bytes);
-  if (key == nullptr) {
-    profile.DeleteSection(section);
-  } else if (value == nullptr) {
-    profile.DeleteKey(section, key);
+  // A UTF-8 file keeps its byte-order mark (if any) and gets the change in UTF-8.
+  const bool utf8 = ReadsAsUtf8(*old_bytes);
+  const std::string_view mark = utf8 && old_bytes->starts_with(kByteOrderMark) ? kByteOrderMark : "";
+  ProfileText profile(std::string_view(*old_bytes).substr(mark.size()));
+  const std::string file_section = *InFileForm(section, utf8);
+  const std::optional<std::string> file_key = InFileForm(key, utf8);
+  const std::optional<std::string> file_value = InFileForm(value, utf8);
+  if (!file_key) {
+    profile.DeleteSection(file_section);
+  } else if (!file_value) {
+    profile.DeleteKey(file_section, *file_key);
   } else {
-    profile.SetValue(section, key, value);
+    profile.SetValue(file_section, *file_key, *file_value);
   }
-  const std::string new_bytes = profile.Bytes();
+  const std::string new_bytes = std::string(mark) + profile.Bytes();
   if (new_bytes == *old_bytes) return TRUE;
   return ReplaceWholeFile(path, new_bytes) ? TRUE : FALSE;
 }

@@ -169,6 +169,25 @@ TEST(photo_import, TitlesAndOrderFollowTheOptions) {
   EXPECT_EQ(sorted, (std::vector<std::string>{"IMG 10", "IMG 9", "a", "b", "my cat photo"}));
 }
 
+TEST(photo_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
+  PhotoWorld world;
+  PhotoSpec described = Solid(8, 8, kRed);
+  described.description = "\xC5\x90sz a Balatonn\xC3\xA1l";  // Ősz a Balatonnál
+  world.WritePhoto("Marienk\xC3\xA4" "fer_\xC5\x81\xC3\xB3" "d\xC5\xBA.png", Solid(8, 8, kRed));
+  world.WritePhoto("z.png", described);
+  for (const bool utf8_catalogue : {false, true}) {
+    // A catalogue its owner keeps in UTF-8 stays UTF-8.
+    world.WriteFile(world.windows_directory() / "kovashow.ini",
+                    utf8_catalogue ? "; caf\xC3\xA9\n" : "; plain\n");
+    ASSERT_EQ(world.Cbmtool("import --size 8x8 -q --titles exif .").exit_code, 0);
+    const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
+    const std::string expected =
+        utf8_catalogue ? "0=Marienk\xC3\xA4" "fer L\xC3\xB3" "dz\n1=Osz a Balatonn\xC3\xA1l\n"
+                       : "0=Marienk\xE4" "fer L\xF3" "dz\n1=Osz a Balatonn\xE1l\n";
+    EXPECT_NE(catalogue.find(expected), std::string::npos) << catalogue;
+  }
+}
+
 TEST(photo_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
   PhotoWorld world;
   // 36 names of one character and 275 of two fill the 900 bytes: 311 pictures.

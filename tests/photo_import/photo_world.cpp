@@ -59,8 +59,11 @@ void PhotoWorld::WritePhoto(const std::string& name, const PhotoSpec& spec) cons
     g_object_unref(image);
   }
   if (spec.orientation != 0) vips_image_set_int(saved, "orientation", spec.orientation);
+  // A PNG keeps the description as its Title text, byte for byte; libvips writes EXIF texts
+  // in ASCII only.
   if (!spec.description.empty()) {
-    vips_image_set_string(saved, "exif-ifd0-ImageDescription", spec.description.c_str());
+    vips_image_set_string(saved, extension == ".png" ? "png-comment-0-Title" : "exif-ifd0-ImageDescription",
+                          spec.description.c_str());
   }
   if (!spec.date_taken.empty()) {
     vips_image_set_string(saved, "exif-ifd2-DateTimeOriginal", spec.date_taken.c_str());

@@ -20,6 +20,7 @@
 #include "platform/kernel/key_list.h"
 #include "platform/kernel/path_mapping.h"
 #include "platform/kernel/profile_text.h"
+#include "platform/kernel/utf8_text.h"
 #include "platform/kernel/windows_directory.h"
 #include "slideshow/picture_catalogue.h"
 #include "tools/cbmtool/import_manifest.h"
@@ -149,16 +150,26 @@ void OrderShow(std::vector<ShowPicture>& show, const ImportOptions& options, std
   }
 }
 
+// The catalogue with the new show, its other lines kept. The titles are in the file's own form:
+// ANSI, or UTF-8 in a file that reads as UTF-8 (and in one whose ANSI titles would happen to
+// read as UTF-8), so that the saver reads them as given.
 std::string CatalogueText(const std::string& old_bytes, const std::string& dest,
                           const std::vector<ShowPicture>& show, TitleSource titles) {
-  ProfileText catalogue(old_bytes);
-  catalogue.DeleteSection(kPicturesSection);
-  catalogue.SetValue(kPathsSection, kPictureDirectoryKey, dest);
-  for (const ShowPicture& picture : show) {
-    catalogue.SetValue(kPicturesSection, picture.name,
-                       ShowTitle(picture.source.path, picture.facts, titles));
-  }
-  return catalogue.Bytes();
+  const auto compose = [&](bool utf8) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    const std::string_view mark = old_bytes.starts_with(kMark) ? kMark : "";
+    ProfileText catalogue(std::string_view(old_bytes).substr(mark.size()));
+    catalogue.DeleteSection(kPicturesSection);
+    catalogue.SetValue(kPathsSection, kPictureDirectoryKey, dest);
+    for (const ShowPicture& picture : show) {
+      const std::string title = ShowTitle(picture.source.path, picture.facts, titles);
+      catalogue.SetValue(kPicturesSection, picture.name, utf8 ? Utf8FromAnsi(title) : title);
+    }
+    return std::string(mark) + catalogue.Bytes();
+  };
+  const bool utf8 = ReadsAsUtf8(old_bytes);
+  std::string text = compose(utf8);
+  return !utf8 && ReadsAsUtf8(text) ? compose(true) : text;
 }
 
 ManifestEntry EntryOf(const ShowPicture& picture, const std::string& format) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/kernel/utf8_text.h"
+
 
 namespace {
 
@@ -38,5 +40,5 @@ std::string ShowTitle(const std::string& path, const PhotoFacts& facts, TitleSou
     case TitleSource::kName: break;
   }
   if (title.empty()) title = NameTitle(path);
-  return OneLine(title);
+  return OneLine(AnsiFromUtf8Closest(title));
 }
