@@ -16,6 +16,7 @@ constexpr DWORD kCoreHeaderBytes = 12;
 constexpr DWORD kSmallestInfoHeaderBytes = 16;
 constexpr DWORD kInfoHeaderWithColoursUsed = 36;  // biClrUsed lies at 32..35
 constexpr DWORD kInfoHeaderWithCompression = 20;  // biCompression lies at 16..19
+constexpr DWORD kInfoHeaderWithMasks = 52;        // bit-field masks lie at 40..51
 
 WORD ReadWord(const BYTE* at) { return static_cast<WORD>(at[0] | (at[1] << 8)); }
 DWORD ReadDword(const BYTE* at) {
@@ -41,9 +42,20 @@ DWORD ColourCount(const BYTE* dib) {
   return count != 0 ? count : ColourCountForBits(BitCount(dib));
 }
 
-bool IsCompressed(const BYTE* dib) {
-  return !IsCoreHeader(dib) && DibHeaderSize(dib) >= kInfoHeaderWithCompression &&
-         ReadDword(dib + 16) != BI_RGB;
+DWORD Compression(const BYTE* dib) {
+  return !IsCoreHeader(dib) && DibHeaderSize(dib) >= kInfoHeaderWithCompression
+             ? ReadDword(dib + 16)
+             : BI_RGB;
+}
+
+// Rows stored pixel by pixel (bit-field masks only say where the colours lie in a pixel).
+bool HasPlainRows(const BYTE* dib) {
+  return Compression(dib) == BI_RGB || Compression(dib) == BI_BITFIELDS;
+}
+
+// The three masks behind a header too short to hold them: 12 bytes, before any colour table.
+DWORD MaskBytes(const BYTE* dib) {
+  return Compression(dib) == BI_BITFIELDS && DibHeaderSize(dib) < kInfoHeaderWithMasks ? 12 : 0;
 }
 
 // Why a block of `size` bytes is not a bitmap that loads (see the header); null when it is.
@@ -60,12 +72,12 @@ const char* Refusal(const BYTE* dib, DWORD size) {
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !direct) {
     return "the bitmap has a bit count other than 1, 4, 8, 16, 24 or 32";
   }
-  if (direct && IsCompressed(dib)) return "the 16- or 32-bit bitmap is not plain RGB";
+  if (direct && !HasPlainRows(dib)) return "the 16- or 32-bit bitmap is compressed";
 
   const std::uint64_t table =
-      std::uint64_t{ColourCount(dib)} * std::uint64_t{DibColourEntryBytes(dib)};
+      std::uint64_t{ColourCount(dib)} * std::uint64_t{DibColourEntryBytes(dib)} + MaskBytes(dib);
   std::uint64_t rows = 0;
-  if (!IsCompressed(dib)) {
+  if (HasPlainRows(dib)) {
     const std::uint64_t row_bytes = (std::uint64_t{DibWidth(dib)} * bits + 31) / 32 * 4;
     rows = row_bytes * DibHeight(dib);
   }
@@ -149,5 +161,5 @@ DWORD DibColourEntryBytes(const BYTE* dib) { return IsCoreHeader(dib) ? 3 : 4; }
 BYTE* DibBits(PackedDib dib) {
   DibColourCount = ColourCount(dib);
   DibColourTableSize = DibColourEntryBytes(dib) * DibColourCount;
-  return dib + DibHeaderSize(dib) + DibColourTableSize;
+  return dib + DibHeaderSize(dib) + MaskBytes(dib) + DibColourTableSize;
 }

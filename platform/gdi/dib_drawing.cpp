@@ -125,7 +125,7 @@ bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPI
 
   const auto* data = static_cast<const unsigned char*>(bits);
   const auto size = static_cast<std::int64_t>(*bits_size);
-  if (format->compression == BI_RGB) {
+  if (format->compression == BI_RGB || format->compression == BI_BITFIELDS) {
     canvas.for_each_span(
         bounds.left, bounds.top, bounds.right, bounds.bottom,
         [&](std::uint32_t* row, int x0, int x1, int y) {
