@@ -7,7 +7,6 @@
 #include "codec/huffman_model.h"
 #include "codec/packer_state.h"
 #include "codec/picture_file.h"
-#include "platform/kernel/mapped_stream.h"
 
 using namespace picture_format;
 
@@ -289,22 +288,4 @@ void PackStream(std::FILE* input, std::FILE* output) {
   EncodeSymbol(BitWriter, EndSymbol);
   FlushBits(BitWriter);
   ReleaseTables();
-}
-
-WORD PackPictureFile(LPCSTR input_path, LPCSTR picture_path) {
-  std::FILE* input = OpenMappedStream(input_path, "rb");
-  if (input == nullptr) {
-    CodecStatus = CodecStatusNoInput;
-    return CodecStatusNoInput;
-  }
-  std::FILE* output = OpenMappedStream(picture_path, "wb");
-  if (output == nullptr) {
-    std::fclose(input);
-    CodecStatus = CodecStatusNoOutput;
-    return CodecStatusNoOutput;
-  }
-  PackStream(input, output);
-  std::fclose(output);
-  std::fclose(input);
-  return 0;
 }

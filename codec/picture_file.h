@@ -7,11 +7,11 @@
 #include "platform/types.h"
 
 // Unpacks the picture file at picture_path into a new (or emptied) file at output_path; paths
-// pass through the platform's path mapping. Returns 3 (CodecStatus 3) when the picture file
-// cannot be opened, the output then untouched; 4 (CodecStatus 4) when the output cannot be
-// opened; otherwise 0, also when the unpack itself failed: CodecStatus 2 for no memory (output
-// left empty), 1 for a picture file that ends before its end symbol (output holds the bytes of
-// every symbol read completely; see UnpackStream).
+// pass through the platform's path mapping. Returns, and sets CodecStatus to,
+// CodecStatusNoInput (3) when the picture file cannot be opened, the output then untouched, and
+// CodecStatusNoOutput (4) when the output cannot be opened; otherwise 0, also when the unpack
+// itself failed: CodecStatus then says how (codec_state.h; on a picture file that ends before
+// its end symbol the output holds the bytes of every symbol read completely, see UnpackStream).
 WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path);
 
 // Decodes picture data from input (binary, read from its current position up to and including
@@ -23,9 +23,9 @@ WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path);
 void UnpackStream(std::FILE* input, std::FILE* output);
 
 // Packs the file at input_path into a new (or emptied) picture file at picture_path. Returns
-// 3 (CodecStatus 3) when the input cannot be opened, the picture file then untouched; 4
-// (CodecStatus 4) when the picture file cannot be opened; otherwise 0, also when there was no
-// memory (CodecStatus 2, picture file left empty). The same input always gives the same bytes.
+// CodecStatusNoInput or CodecStatusNoOutput as UnpackPictureFile does; otherwise 0, also when
+// there was no memory (CodecStatusNoMemory, picture file left empty). The same input always
+// gives the same bytes.
 WORD PackPictureFile(LPCSTR input_path, LPCSTR picture_path);
 
 // Packs input (binary, read to its end) into picture data written to output; CodecStatus 2 and

@@ -4,7 +4,6 @@
 #include "codec/codec_memory.h"
 #include "codec/huffman_model.h"
 #include "codec/picture_file.h"
-#include "platform/kernel/mapped_stream.h"
 
 using namespace picture_format;
 
@@ -87,22 +86,4 @@ void UnpackStream(std::FILE* input, std::FILE* output) {
   }
   out.Flush();
   CodecRelease(window);
-}
-
-WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path) {
-  std::FILE* input = OpenMappedStream(picture_path, "rb");
-  if (input == nullptr) {
-    CodecStatus = CodecStatusNoInput;
-    return CodecStatusNoInput;
-  }
-  std::FILE* output = OpenMappedStream(output_path, "wb");
-  if (output == nullptr) {
-    std::fclose(input);
-    CodecStatus = CodecStatusNoOutput;
-    return CodecStatusNoOutput;
-  }
-  UnpackStream(input, output);
-  std::fclose(output);
-  std::fclose(input);
-  return 0;
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/types.h"
+#include "resources/dialog_ids.h"
 
-inline constexpr WORD kChangePasswordDialogId = 2000;
 // The help topic that the dialog's Help button and F1 open.
 inline constexpr DWORD kChangePasswordHelpContext = 9000;
 

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
-
-inline constexpr WORD kInvalidPasswordDialogId = 2002;
+#include "resources/dialog_ids.h"
 
 // Cleared when the box opens, set when the user dismisses it; until then the box keeps the
 // activation.

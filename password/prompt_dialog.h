@@ -3,8 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
-
-inline constexpr WORD kPasswordPromptDialogId = 2001;
+#include "resources/dialog_ids.h"
 
 // Set while the incorrect-password box runs: the prompt, behind it, then lets its own
 // deactivation and the window-switching commands take their default course.

@@ -5,7 +5,10 @@
 // must match exactly.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -65,6 +68,12 @@ struct MSG {
 };
 
 // Procedures the platform calls.
+//
+// LPARAM keeps the platform's 32 bits, too few for a pointer here, so no message carries one:
+// where the 16-bit platform put a pointer in lParam, the message carries 0 and the data travel
+// beside it. SetWindowText stores the text before it sends WM_SETTEXT, and GetWindowText reads
+// it back instead of sending WM_GETTEXT; WM_NCCREATE, WM_CREATE and WM_INITDIALOG carry no
+// creation data. Hook procedures, whose lParam was a far pointer to a MSG, take a typed MSG*.
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using HOOKPROC = LRESULT (*)(INT code, WPARAM, MSG*);
@@ -153,6 +162,16 @@ struct LOGPALETTE {
 static_assert(sizeof(BITMAPFILEHEADER) == 14);
 static_assert(sizeof(BITMAPCOREHEADER) == 12);
 static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+// A structure copied out of a byte block (which need not be aligned) that holds `size` bytes of
+// it: the fields past them read 0, so a short info header (16 bytes and up) gives BI_RGB and no
+// colour count of its own, as such a header means.
+template <typename T>
+T ReadPacked(const void* block, std::size_t size) {
+  T value{};
+  std::memcpy(&value, block, std::min(size, sizeof value));
+  return value;
+}
 
 // A device-independent bitmap's description: a header (core or info) followed by its colour
 // table. Handed to the drawing calls as an address; never dereferenced as this type.
@@ -325,6 +344,10 @@ inline constexpr DWORD BS_AUTO3STATE = 0x06;
 inline constexpr DWORD BS_GROUPBOX = 0x07;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x09;
 inline constexpr DWORD BS_LEFTTEXT = 0x20;
+inline constexpr DWORD BS_TYPEMASK = 0x0F;  // the part of a button's style that is its type
+// BM_GETSTATE: the check state (BM_GETCHECK) in the low bits, with these.
+inline constexpr UINT BST_PUSHED = 0x0004;  // drawn pushed in
+inline constexpr UINT BST_FOCUS = 0x0008;
 
 inline constexpr DWORD SS_LEFT = 0x00;
 inline constexpr DWORD SS_CENTER = 0x01;

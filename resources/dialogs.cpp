@@ -4,6 +4,7 @@
 #include "resources/resources.h"
 
 #include "resources/control_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -89,15 +90,16 @@ constexpr DialogItemTemplate kConfigureItems[] = {
 };
 
 constexpr DialogTemplate kDialogs[] = {
-    // id   style                       x    y   cx   cy  caption
-    {2000, kModalDialog,                8,  16, 174,  79, "Change Password",
-     8, "MS Sans Serif", kChangePasswordItems},
-    {2001, kModalDialog,              250, 175, 170,  96, "<name of screensaver>",
-     8, "MS Sans Serif", kPasswordPromptItems},
-    {2002, kModalDialog,                8,  16, 174,  79, "<name of screen saver>",
-     8, "MS Sans Serif", kInvalidPasswordItems},
-    {2003, kModalDialog | WS_VISIBLE,  34,  32, 189, 136, "Screen Saver Sampler",
-     8, "Helv", kConfigureItems},
+    // id                     style                      x    y   cx   cy
+    //   caption, font size and face, controls
+    {kChangePasswordDialogId,  kModalDialog,               8,  16, 174,  79,
+     "Change Password", 8, "MS Sans Serif", kChangePasswordItems},
+    {kPasswordPromptDialogId,  kModalDialog,             250, 175, 170,  96,
+     "<name of screensaver>", 8, "MS Sans Serif", kPasswordPromptItems},
+    {kInvalidPasswordDialogId, kModalDialog,               8,  16, 174,  79,
+     "<name of screen saver>", 8, "MS Sans Serif", kInvalidPasswordItems},
+    {kConfigureDialogId,       kModalDialog | WS_VISIBLE, 34,  32, 189, 136,
+     "Screen Saver Sampler", 8, "Helv", kConfigureItems},
 };
 
 // The styles the templates are meant to have, as numbers.

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "platform/module.h"
 #include "platform/resources.h"
 
 extern const ModuleDefinition kModuleDefinition;          // module_definition.cpp
@@ -10,5 +11,4 @@ extern const std::span<const StringResource> kStringTable;     // string_table.c
 extern const std::span<const DialogTemplate> kDialogTemplates; // dialogs.cpp
 extern const std::span<const IconResource> kIcons;             // icons.cpp
 
-// All of them, as the platform registers them when the module starts.
-const ModuleResources& ModuleResourceTable();
+// All of them together are the module's ModuleResourceTable (platform/module.h).

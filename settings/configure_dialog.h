@@ -1,10 +1,9 @@
-// The saver's set-up dialog (template 2003) and the step run just before it is created.
+// The saver's set-up dialog (template kConfigureDialogId) and the step run just before it is
+// created.
 #pragma once
 
 #include "platform/types.h"
-
-// The dialog template of the configuration dialog, which RunConfigureDialog runs.
-inline constexpr WORD kConfigureDialogTemplateId = 2003;
+#include "resources/dialog_ids.h"
 
 // The most minutes the dialog hands on: the platform takes the timeout as 16 bits of seconds,
 // and 1092 minutes (65520 seconds) is the largest whole number of minutes that fits. A larger

@@ -1,8 +1,8 @@
 #include "shell/main_routine.h"
 
-#include "platform/entry/module_entry.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/module.h"
 #include "platform/user.h"
 #include "settings/configure_dialog.h"
 #include "settings/saver_strings.h"
@@ -74,7 +74,7 @@ INT RunConfigureDialog(HINSTANCE instance, BOOL with_owner) {
   const HWND owner = with_owner ? GetActiveWindow() : 0;
   if (PrepareDialogClasses(instance)) {
     SaverWindow = 0;
-    DialogBox(instance, MAKEINTRESOURCE(kConfigureDialogTemplateId), owner, dialog_proc);
+    DialogBox(instance, MAKEINTRESOURCE(kConfigureDialogId), owner, dialog_proc);
   }
   FreeProcInstance(dialog_proc);
   return 1;

@@ -1,7 +1,7 @@
 #include "shell/saver_mode.h"
 
-#include "platform/entry/module_entry.h"
 #include "platform/kernel.h"
+#include "platform/module.h"
 
 namespace {
 

@@ -10,22 +10,24 @@ DWORD DibColourTableSize = 0;
 namespace {
 
 constexpr WORD kBitmapSignature = 0x4D42;  // "BM"
-constexpr UINT kFileHeaderBytes = 14;
+constexpr UINT kFileHeaderBytes = sizeof(BITMAPFILEHEADER);
 constexpr DWORD kReadPieceBytes = 32768;
-constexpr DWORD kCoreHeaderBytes = 12;
-constexpr DWORD kSmallestInfoHeaderBytes = 16;
-constexpr DWORD kInfoHeaderWithColoursUsed = 36;  // biClrUsed lies at 32..35
-constexpr DWORD kInfoHeaderWithCompression = 20;  // biCompression lies at 16..19
+constexpr DWORD kCoreHeaderBytes = sizeof(BITMAPCOREHEADER);
+constexpr DWORD kSmallestInfoHeaderBytes = 16;  // up to and including biBitCount
 constexpr DWORD kInfoHeaderWithMasks = 52;        // bit-field masks lie at 40..51
 
-WORD ReadWord(const BYTE* at) { return static_cast<WORD>(at[0] | (at[1] << 8)); }
-DWORD ReadDword(const BYTE* at) {
-  return static_cast<DWORD>(at[0]) | (static_cast<DWORD>(at[1]) << 8) |
-         (static_cast<DWORD>(at[2]) << 16) | (static_cast<DWORD>(at[3]) << 24);
+bool IsCoreHeader(const BYTE* dib) { return DibHeaderSize(dib) == kCoreHeaderBytes; }
+
+BITMAPCOREHEADER CoreHeader(const BYTE* dib) {
+  return ReadPacked<BITMAPCOREHEADER>(dib, sizeof(BITMAPCOREHEADER));
+}
+BITMAPINFOHEADER InfoHeader(const BYTE* dib) {
+  return ReadPacked<BITMAPINFOHEADER>(dib, DibHeaderSize(dib));
 }
 
-bool IsCoreHeader(const BYTE* dib) { return DibHeaderSize(dib) == kCoreHeaderBytes; }
-WORD BitCount(const BYTE* dib) { return ReadWord(dib + (IsCoreHeader(dib) ? 10 : 14)); }
+WORD BitCount(const BYTE* dib) {
+  return IsCoreHeader(dib) ? CoreHeader(dib).bcBitCount : InfoHeader(dib).biBitCount;
+}
 
 // The colour count a bit count implies when the header gives none: 2, 16 or 256 for 1, 4 or 8
 // bits; no table for 16, 24 and 32 bits; 2 to the power b for the counts that never load.
@@ -35,17 +37,12 @@ DWORD ColourCountForBits(WORD bits) {
 }
 
 DWORD ColourCount(const BYTE* dib) {
-  DWORD count = 0;
-  if (!IsCoreHeader(dib) && DibHeaderSize(dib) >= kInfoHeaderWithColoursUsed) {
-    count = ReadDword(dib + 32);
-  }
+  const DWORD count = IsCoreHeader(dib) ? 0 : InfoHeader(dib).biClrUsed;
   return count != 0 ? count : ColourCountForBits(BitCount(dib));
 }
 
 DWORD Compression(const BYTE* dib) {
-  return !IsCoreHeader(dib) && DibHeaderSize(dib) >= kInfoHeaderWithCompression
-             ? ReadDword(dib + 16)
-             : BI_RGB;
+  return IsCoreHeader(dib) ? BI_RGB : InfoHeader(dib).biCompression;
 }
 
 // Rows stored pixel by pixel (bit-field masks only say where the colours lie in a pixel).
@@ -108,13 +105,13 @@ PackedDib LoadBitmap(LPCSTR file_name, const char** refusal) {
   const HFILE file = _lopen(file_name, OF_READ | OF_SHARE_DENY_WRITE);
   if (file == HFILE_ERROR) return refuse("the file cannot be opened");
 
-  BYTE file_header[kFileHeaderBytes];
-  if (_lread(file, file_header, kFileHeaderBytes) != kFileHeaderBytes ||
-      ReadWord(file_header) != kBitmapSignature) {
+  BITMAPFILEHEADER file_header;
+  if (_lread(file, &file_header, kFileHeaderBytes) != kFileHeaderBytes ||
+      file_header.bfType != kBitmapSignature) {
     _lclose(file);
     return refuse("not a BMP file");
   }
-  const DWORD size = ReadDword(file_header + 2) - DWORD{kFileHeaderBytes};
+  const DWORD size = file_header.bfSize - DWORD{kFileHeaderBytes};
 
   const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
   auto* dib = static_cast<BYTE*>(GlobalLock(block));
@@ -150,11 +147,18 @@ void FreePackedDib(PackedDib dib) {
   GlobalFree(block);
 }
 
-DWORD DibHeaderSize(const BYTE* dib) { return ReadDword(dib); }
+DWORD DibHeaderSize(const BYTE* dib) {
+  return ReadPacked<DWORD>(dib, sizeof(DWORD));  // biSize and bcSize alike
+}
 
-WORD DibWidth(const BYTE* dib) { return ReadWord(dib + 4); }
+WORD DibWidth(const BYTE* dib) {
+  return IsCoreHeader(dib) ? CoreHeader(dib).bcWidth : static_cast<WORD>(InfoHeader(dib).biWidth);
+}
 
-WORD DibHeight(const BYTE* dib) { return ReadWord(dib + (IsCoreHeader(dib) ? 6 : 8)); }
+WORD DibHeight(const BYTE* dib) {
+  return IsCoreHeader(dib) ? CoreHeader(dib).bcHeight
+                           : static_cast<WORD>(InfoHeader(dib).biHeight);
+}
 
 DWORD DibColourEntryBytes(const BYTE* dib) { return IsCoreHeader(dib) ? 3 : 4; }
 

@@ -35,11 +35,11 @@ const char* BitmapFileRefusal(LPCSTR file_name);
 // Unlocks and frees the block of `dib` (found from its address). Nothing for null.
 void FreePackedDib(PackedDib dib);
 
-// The 32-bit header size at offset 0.
+// The header size (bcSize or biSize).
 DWORD DibHeaderSize(const BYTE* dib);
-// The 16-bit width at offset 4, for both header kinds.
+// bcWidth for a core header, else the low 16 bits of biWidth.
 WORD DibWidth(const BYTE* dib);
-// bcHeight (offset 6) for a core header, else the low 16 bits of biHeight (offset 8).
+// bcHeight for a core header, else the low 16 bits of biHeight.
 WORD DibHeight(const BYTE* dib);
 // The bytes of one colour-table entry: 3 (blue, green, red) for a core header, else 4.
 DWORD DibColourEntryBytes(const BYTE* dib);

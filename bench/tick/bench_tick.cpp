@@ -19,7 +19,7 @@
 #include <string>
 
 #include "slideshow/slide_renderer.h"
-#include "tests/saver/saver_world.h"
+#include "tests/support/saver_world.h"
 
 namespace fs = std::filesystem;
 

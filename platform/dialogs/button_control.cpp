@@ -30,7 +30,7 @@ constexpr INT kCheckBoxSize = 13;
 constexpr INT kCheckBoxGap = 5;
 
 DWORD KindOf(HWND button) {
-  return static_cast<DWORD>(GetWindowLong(button, GWL_STYLE)) & 0x0F;
+  return static_cast<DWORD>(GetWindowLong(button, GWL_STYLE)) & BS_TYPEMASK;
 }
 bool IsCheckBox(DWORD kind) { return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX; }
 
@@ -143,119 +143,131 @@ LRESULT DialogCode(HWND button) {
   }
 }
 
+// The message handlers; ButtonProc dispatches to them.
+
+void OnSetFocus(HWND button) {
+  if (ButtonData* data = buttons.Find(button)) data->focused = true;
+  Repaint(button);
+  NoteControlFocus(button);
+}
+
+// Losing the focus while Space holds the button down lets it up without a click.
+void OnKillFocus(HWND button) {
+  if (ButtonData* data = buttons.Find(button)) {
+    data->focused = false;
+    if (data->space_held) {
+      data->space_held = false;
+      data->pressed = false;
+    }
+  }
+  Repaint(button);
+}
+
+// The left button goes down: the button takes the focus and the mouse, and shows pushed in.
+void OnButtonDown(HWND button) {
+  SetFocus(button);
+  SetCapture(button);
+  if (ButtonData* data = buttons.Find(button)) data->tracking = true;
+  SetPressed(button, true);
+}
+
+// While the left button is held, the button shows pushed in only with the mouse over it.
+void OnMouseMove(HWND button, LPARAM point) {
+  if (const ButtonData* data = buttons.Find(button); data && data->tracking) {
+    SetPressed(button, Inside(button, point));
+  }
+}
+
+// The left button comes up: a click when it comes up over the button.
+void OnButtonUp(HWND button) {
+  ButtonData* data = buttons.Find(button);
+  if (!data || !data->tracking) return;
+  data->tracking = false;
+  ReleaseCapture();
+  const bool was_pressed = data->pressed;
+  SetPressed(button, false);
+  if (was_pressed) Click(button);
+}
+
+void OnKeyDown(HWND button, WPARAM key) {
+  if (key != VK_SPACE) return;
+  if (ButtonData* data = buttons.Find(button)) data->space_held = true;
+  SetPressed(button, true);
+}
+
+// Space let go after it went down on this button clicks it.
+void OnKeyUp(HWND button, WPARAM key) {
+  if (key != VK_SPACE) return;
+  ButtonData* data = buttons.Find(button);
+  if (!data || !data->space_held) return;
+  data->space_held = false;
+  SetPressed(button, false);
+  Click(button);
+}
+
+LRESULT OnGetCheck(HWND button) {
+  const ButtonData* data = buttons.Find(button);
+  return data ? data->check : 0;
+}
+
+// Only check boxes keep a check state.
+void OnSetCheck(HWND button, WPARAM check) {
+  if (ButtonData* data = buttons.Find(button); data && IsCheckBox(KindOf(button))) {
+    data->check = check;
+    Repaint(button);
+  }
+}
+
+LRESULT OnGetState(HWND button) {
+  const ButtonData* data = buttons.Find(button);
+  if (!data) return 0;
+  return static_cast<LRESULT>(data->check | (data->pressed ? BST_PUSHED : 0u) |
+                              (data->focused ? BST_FOCUS : 0u));
+}
+
+// A new type, keeping the style's other bits.
+void OnSetStyle(HWND button, WPARAM type, bool redraw) {
+  const auto style = static_cast<DWORD>(GetWindowLong(button, GWL_STYLE));
+  SetWindowLong(button, GWL_STYLE,
+                static_cast<LONG>((style & ~BS_TYPEMASK) | (type & BS_TYPEMASK)));
+  if (redraw) Repaint(button);
+}
+
 }  // namespace
 
 LRESULT ButtonProc(HWND button, UINT message, WPARAM wparam, LPARAM lparam) {
+  // A group box is only a frame with a caption: it takes no clicks and no keys.
   const bool group_box = KindOf(button) == BS_GROUPBOX;
   switch (message) {
-    case WM_NCCREATE:
-      buttons.Attach(button);
-      break;
-    case WM_NCDESTROY:
-      buttons.Detach(button);
-      break;
-    case WM_GETDLGCODE:
-      return DialogCode(button);
-    case WM_SETFONT:
-      if (ButtonData* data = buttons.Find(button)) data->font = static_cast<HFONT>(wparam);
-      if (lparam) Repaint(button);
-      return 0;
-    case WM_GETFONT: {
-      const ButtonData* data = buttons.Find(button);
-      return data ? data->font : 0;
-    }
-    case WM_PAINT:
-      Paint(button);
-      return 0;
-    case WM_SETFOCUS:
-      if (ButtonData* data = buttons.Find(button)) data->focused = true;
-      Repaint(button);
-      NoteControlFocus(button);
-      return 0;
-    case WM_KILLFOCUS:
-      if (ButtonData* data = buttons.Find(button)) {
-        data->focused = false;
-        if (data->space_held) {
-          data->space_held = false;
-          data->pressed = false;
-        }
-      }
-      Repaint(button);
-      return 0;
-    case WM_ENABLE:
-      Repaint(button);
-      return 0;
-    case WM_SETTEXT:
-      Repaint(button);
-      break;
+    case WM_NCCREATE: buttons.Attach(button); break;
+    case WM_NCDESTROY: buttons.Detach(button); break;
+    case WM_GETDLGCODE: return DialogCode(button);
+    case WM_SETFONT: SetControlFont(buttons, button, wparam, lparam); return 0;
+    case WM_GETFONT: return ControlFont(buttons, button);
+    case WM_PAINT: Paint(button); return 0;
+    case WM_SETFOCUS: OnSetFocus(button); return 0;
+    case WM_KILLFOCUS: OnKillFocus(button); return 0;
+    case WM_ENABLE: Repaint(button); return 0;
+    case WM_SETTEXT: Repaint(button); break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (group_box) return 0;
-      SetFocus(button);
-      SetCapture(button);
-      if (ButtonData* data = buttons.Find(button)) data->tracking = true;
-      SetPressed(button, true);
+      if (!group_box) OnButtonDown(button);
       return 0;
-    case WM_MOUSEMOVE:
-      if (const ButtonData* data = buttons.Find(button); data && data->tracking) {
-        SetPressed(button, Inside(button, lparam));
-      }
-      return 0;
-    case WM_LBUTTONUP: {
-      ButtonData* data = buttons.Find(button);
-      if (!data || !data->tracking) return 0;
-      data->tracking = false;
-      ReleaseCapture();
-      const bool was_pressed = data->pressed;
-      SetPressed(button, false);
-      if (was_pressed) Click(button);
-      return 0;
-    }
+    case WM_MOUSEMOVE: OnMouseMove(button, lparam); return 0;
+    case WM_LBUTTONUP: OnButtonUp(button); return 0;
     case WM_KEYDOWN:
-      if (wparam == VK_SPACE && !group_box) {
-        if (ButtonData* data = buttons.Find(button)) data->space_held = true;
-        SetPressed(button, true);
-      }
+      if (!group_box) OnKeyDown(button, wparam);
       return 0;
-    case WM_KEYUP:
-      if (wparam == VK_SPACE) {
-        ButtonData* data = buttons.Find(button);
-        if (!data || !data->space_held) return 0;
-        data->space_held = false;
-        SetPressed(button, false);
-        Click(button);
-      }
-      return 0;
+    case WM_KEYUP: OnKeyUp(button, wparam); return 0;
     case kButtonClick:
       if (!group_box) Click(button);
       return 0;
-    case BM_GETCHECK: {
-      const ButtonData* data = buttons.Find(button);
-      return data ? data->check : 0;
-    }
-    case BM_SETCHECK:
-      if (ButtonData* data = buttons.Find(button); data && IsCheckBox(KindOf(button))) {
-        data->check = wparam;
-        Repaint(button);
-      }
-      return 0;
-    case BM_GETSTATE: {
-      const ButtonData* data = buttons.Find(button);
-      if (!data) return 0;
-      return static_cast<LRESULT>(data->check | (data->pressed ? 0x4u : 0u) |
-                                  (data->focused ? 0x8u : 0u));
-    }
-    case BM_SETSTATE:
-      SetPressed(button, wparam != 0);
-      return 0;
-    case BM_SETSTYLE: {
-      const auto style = static_cast<DWORD>(GetWindowLong(button, GWL_STYLE));
-      SetWindowLong(button, GWL_STYLE, static_cast<LONG>((style & ~0x0Fu) | (wparam & 0x0Fu)));
-      if (lparam) Repaint(button);
-      return 0;
-    }
-    default:
-      break;
+    case BM_GETCHECK: return OnGetCheck(button);
+    case BM_SETCHECK: OnSetCheck(button, wparam); return 0;
+    case BM_GETSTATE: return OnGetState(button);
+    case BM_SETSTATE: SetPressed(button, wparam != 0); return 0;
+    case BM_SETSTYLE: OnSetStyle(button, wparam, lparam != 0); return 0;
+    default: break;
   }
   return DefWindowProc(button, message, wparam, lparam);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/dialogs/window_data.h"
 #include "platform/gdi/painter.h"
 #include "platform/types.h"
 #include "platform/user.h"
@@ -40,5 +41,17 @@ COLORREF TextColourOf(HWND control);
 void Repaint(HWND control);
 // Sends WM_COMMAND with `code` to the control's parent.
 void NotifyParent(HWND control, WORD code);
+
+// WM_SETFONT and WM_GETFONT of a control whose record keeps its font as `font`.
+template <typename Record>
+void SetControlFont(WindowData<Record>& records, HWND control, WPARAM font, LPARAM redraw) {
+  if (Record* data = records.Find(control)) data->font = static_cast<HFONT>(font);
+  if (redraw) Repaint(control);
+}
+template <typename Record>
+LRESULT ControlFont(WindowData<Record>& records, HWND control) {
+  const Record* data = records.Find(control);
+  return data ? data->font : 0;
+}
 
 }  // namespace dialog_manager

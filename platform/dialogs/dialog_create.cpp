@@ -42,7 +42,7 @@ RECT KeepOnScreen(RECT rect) {
 
 WORD FirstDefaultButtonId(const DialogLayout& layout) {
   for (const ControlLayout& c : layout.controls) {
-    if (c.class_name == kButtonClass && (c.style & 0x0F) == BS_DEFPUSHBUTTON) {
+    if (c.class_name == kButtonClass && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
       return static_cast<WORD>(c.id);
     }
   }

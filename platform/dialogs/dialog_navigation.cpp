@@ -95,7 +95,7 @@ void UpdateDefaultButtonLook(HWND dialog) {
     if (!IsWindow(control) || !IsPushButton(control)) continue;
     const bool wanted = focus_on_button ? control == focus
                                         : default_id != 0 && GetDlgCtrlID(control) == default_id;
-    const bool looks_default = (StyleOf(control) & 0x0F) == BS_DEFPUSHBUTTON;
+    const bool looks_default = (StyleOf(control) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     if (wanted != looks_default) {
       SendMessage(control, BM_SETSTYLE, wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     }
@@ -119,7 +119,7 @@ void ActOnMnemonic(HWND dialog, HWND control) {
     FocusControl(dialog, GetNextDlgTabItem(dialog, control, FALSE));
     return;
   }
-  if ((StyleOf(control) & 0x0F) == BS_GROUPBOX) {
+  if ((StyleOf(control) & BS_TYPEMASK) == BS_GROUPBOX) {
     FocusControl(dialog, GetNextDlgTabItem(dialog, control, FALSE));
     return;
   }

@@ -122,6 +122,8 @@ std::size_t IndexAt(HWND edit, const EditData& data, LPARAM point) {
   return painter::TextIndexAt(data.font, shown, static_cast<INT>(x - kMargin + scroll));
 }
 
+// The message handlers; EditProc dispatches to them.
+
 void OnChar(HWND edit, WPARAM character) {
   EditData* data = edits.Find(edit);
   if (!data || character < 0x20 || character == 0x7F || character > 0xFF) return;
@@ -159,100 +161,107 @@ void WipeWindowText(HWND edit, EditData& data) {
   SetWindowText(edit, std::string(data.text.text().size(), '*').c_str());
 }
 
+void OnNcCreate(HWND edit) { edits.Attach(edit).text.Assign(WindowTextOf(edit)); }
+
+void OnNcDestroy(HWND edit) {
+  if (EditData* data = edits.Find(edit)) WipeWindowText(edit, *data);
+  edits.Detach(edit);
+}
+
+// A text set from outside (not our own SetWindowText) replaces the field's and shows from its
+// start.
+void OnSetText(HWND edit) {
+  EditData* data = edits.Find(edit);
+  if (!data || data->updating) return;
+  data->text.Assign(WindowTextOf(edit));
+  data->first_shown = 0;
+  Repaint(edit);
+  NotifyParent(edit, EN_UPDATE);
+  if (IsWindow(edit)) NotifyParent(edit, EN_CHANGE);
+}
+
+void OnLimitText(HWND edit, WPARAM limit) {
+  if (EditData* data = edits.Find(edit)) data->text.set_limit(limit);
+}
+
+// The selection from the low word of `range` to its high word.
+void OnSetSel(HWND edit, LPARAM range) {
+  EditData* data = edits.Find(edit);
+  if (!data) return;
+  const auto words = static_cast<DWORD>(range);
+  data->text.Select(LOWORD(words), HIWORD(words));
+  CaretMoved(edit);
+}
+
+LRESULT OnGetSel(HWND edit) {
+  const EditData* data = edits.Find(edit);
+  if (!data) return 0;
+  return MAKELONG(static_cast<WORD>(data->text.selection_begin()),
+                  static_cast<WORD>(data->text.selection_end()));
+}
+
+void OnSetFocus(HWND edit) {
+  if (EditData* data = edits.Find(edit)) data->focused = true;
+  Repaint(edit);
+  NoteControlFocus(edit);
+  if (IsWindow(edit)) NotifyParent(edit, EN_SETFOCUS);
+}
+
+void OnKillFocus(HWND edit) {
+  if (EditData* data = edits.Find(edit)) data->focused = false;
+  Repaint(edit);
+  NotifyParent(edit, EN_KILLFOCUS);
+}
+
+// A click places the caret (with Shift: extends the selection) and starts a drag.
+void OnButtonDown(HWND edit, WPARAM keys, LPARAM point) {
+  if (GetFocus() != edit) SetFocus(edit);
+  EditData* data = edits.Find(edit);
+  if (!data) return;
+  data->text.MoveTo(IndexAt(edit, *data, point), (keys & MK_SHIFT) != 0);
+  data->tracking = true;
+  SetCapture(edit);
+  CaretMoved(edit);
+}
+
+void OnMouseMove(HWND edit, LPARAM point) {
+  EditData* data = edits.Find(edit);
+  if (!data || !data->tracking) return;
+  data->text.MoveTo(IndexAt(edit, *data, point), true);
+  CaretMoved(edit);
+}
+
+void OnButtonUp(HWND edit) {
+  EditData* data = edits.Find(edit);
+  if (!data || !data->tracking) return;
+  data->tracking = false;
+  ReleaseCapture();
+}
+
 }  // namespace
 
 LRESULT EditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_NCCREATE:
-      edits.Attach(edit).text.Assign(WindowTextOf(edit));
-      break;
-    case WM_NCDESTROY:
-      if (EditData* data = edits.Find(edit)) WipeWindowText(edit, *data);
-      edits.Detach(edit);
-      break;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETFONT:
-      if (EditData* data = edits.Find(edit)) data->font = static_cast<HFONT>(wparam);
-      if (lparam) Repaint(edit);
-      return 0;
-    case WM_GETFONT: {
-      const EditData* data = edits.Find(edit);
-      return data ? data->font : 0;
-    }
-    case WM_SETTEXT:
-      if (EditData* data = edits.Find(edit); data && !data->updating) {
-        data->text.Assign(WindowTextOf(edit));
-        data->first_shown = 0;
-        Repaint(edit);
-        NotifyParent(edit, EN_UPDATE);
-        if (IsWindow(edit)) NotifyParent(edit, EN_CHANGE);
-      }
-      break;
-    case EM_LIMITTEXT:
-      if (EditData* data = edits.Find(edit)) data->text.set_limit(wparam);
-      return 0;
-    case EM_SETSEL:
-      if (EditData* data = edits.Find(edit)) {
-        const DWORD range = static_cast<DWORD>(lparam);
-        data->text.Select(LOWORD(range), HIWORD(range));
-        CaretMoved(edit);
-      }
-      return 0;
-    case EM_GETSEL: {
-      const EditData* data = edits.Find(edit);
-      if (!data) return 0;
-      return MAKELONG(static_cast<WORD>(data->text.selection_begin()),
-                      static_cast<WORD>(data->text.selection_end()));
-    }
-    case WM_SETFOCUS:
-      if (EditData* data = edits.Find(edit)) data->focused = true;
-      Repaint(edit);
-      NoteControlFocus(edit);
-      if (IsWindow(edit)) NotifyParent(edit, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      if (EditData* data = edits.Find(edit)) data->focused = false;
-      Repaint(edit);
-      NotifyParent(edit, EN_KILLFOCUS);
-      return 0;
-    case WM_ENABLE:
-      Repaint(edit);
-      return 0;
-    case WM_CHAR:
-      OnChar(edit, wparam);
-      return 0;
-    case WM_KEYDOWN:
-      OnKeyDown(edit, wparam);
-      return 0;
+    case WM_NCCREATE: OnNcCreate(edit); break;
+    case WM_NCDESTROY: OnNcDestroy(edit); break;
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETFONT: SetControlFont(edits, edit, wparam, lparam); return 0;
+    case WM_GETFONT: return ControlFont(edits, edit);
+    case WM_SETTEXT: OnSetText(edit); break;
+    case EM_LIMITTEXT: OnLimitText(edit, wparam); return 0;
+    case EM_SETSEL: OnSetSel(edit, lparam); return 0;
+    case EM_GETSEL: return OnGetSel(edit);
+    case WM_SETFOCUS: OnSetFocus(edit); return 0;
+    case WM_KILLFOCUS: OnKillFocus(edit); return 0;
+    case WM_ENABLE: Repaint(edit); return 0;
+    case WM_CHAR: OnChar(edit, wparam); return 0;
+    case WM_KEYDOWN: OnKeyDown(edit, wparam); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (GetFocus() != edit) SetFocus(edit);
-      EditData* data = edits.Find(edit);
-      if (!data) return 0;
-      data->text.MoveTo(IndexAt(edit, *data, lparam), (wparam & MK_SHIFT) != 0);
-      data->tracking = true;
-      SetCapture(edit);
-      CaretMoved(edit);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (EditData* data = edits.Find(edit); data && data->tracking) {
-        data->text.MoveTo(IndexAt(edit, *data, lparam), true);
-        CaretMoved(edit);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (EditData* data = edits.Find(edit); data && data->tracking) {
-        data->tracking = false;
-        ReleaseCapture();
-      }
-      return 0;
-    case WM_PAINT:
-      Paint(edit);
-      return 0;
-    default:
-      break;
+    case WM_LBUTTONDBLCLK: OnButtonDown(edit, wparam, lparam); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(edit, lparam); return 0;
+    case WM_LBUTTONUP: OnButtonUp(edit); return 0;
+    case WM_PAINT: Paint(edit); return 0;
+    default: break;
   }
   return DefWindowProc(edit, message, wparam, lparam);
 }

@@ -64,13 +64,10 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case WM_SETFONT:
-      if (StaticData* data = statics.Find(control)) data->font = static_cast<HFONT>(wparam);
-      if (lparam) Repaint(control);
+      SetControlFont(statics, control, wparam, lparam);
       return 0;
-    case WM_GETFONT: {
-      const StaticData* data = statics.Find(control);
-      return data ? data->font : 0;
-    }
+    case WM_GETFONT:
+      return ControlFont(statics, control);
     case STM_SETICON: {
       StaticData* data = statics.Find(control);
       if (!data) return 0;

@@ -10,14 +10,13 @@
 
 #include "platform/entry/environment_settings.h"
 #include "platform/entry/instance_lock.h"
-#include "platform/entry/module_entry.h"
 #include "platform/entry/tick_observer.h"
 #include "platform/headless/headless_screen.h"
 #include "platform/kernel.h"
+#include "platform/module.h"
 #include "platform/resources.h"
 #include "platform/screen/desktop_screen.h"
 #include "platform/user/user_extras.h"
-#include "resources/resources.h"
 
 namespace {
 

@@ -88,81 +88,86 @@ std::vector<std::int64_t> Distinct(const std::vector<std::int64_t>& map,
   return kept;
 }
 
-bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPINFO* info,
-             UINT colour_use) {
-  DeviceContextState* state = FindDeviceContext(dc);
-  if (state == nullptr || bits == nullptr || colour_use != DIB_RGB_COLORS) return false;
-  const std::optional<DibFormat> format = ReadDibFormat(info);
-  const std::optional<std::size_t> bits_size = BytesToBlockEnd(bits);
-  if (!format || !bits_size) return false;
+// What a call shows: the visible part of the destination and, for each of its columns and rows,
+// the source column and the scan line (counted from the origin corner) under it, or kNone.
+struct SourceGrid {
+  RECT bounds{};
+  std::vector<std::int64_t> columns;
+  std::vector<std::int64_t> lines;
+};
 
-  Canvas canvas(state->target);
+SourceGrid MapSource(const Canvas& canvas, const Placement& placement, const DibFormat& format) {
   const Axis& ax = placement.x;
   const Axis& ay = placement.y;
-  const RECT bounds = IntersectRects(
+  SourceGrid grid;
+  grid.bounds = IntersectRects(
       canvas.client_bounds(),
       RECT{static_cast<INT>(std::clamp(ax.dest_start, -32768, 32767)),
            static_cast<INT>(std::clamp(ay.dest_start, -32768, 32767)),
            static_cast<INT>(std::clamp(ax.dest_start + ax.dest_extent, -32768, 32767)),
            static_cast<INT>(std::clamp(ay.dest_start + ay.dest_extent, -32768, 32767))});
-  if (IsEmptyRect(bounds)) return true;
-
-  // Source columns and scan lines (counted from the origin corner) under the visible part.
-  const std::vector<std::int64_t> columns =
-      SourceMap(ax, bounds.left - ax.dest_start, bounds.right - ax.dest_start, 0, format->width);
+  if (IsEmptyRect(grid.bounds)) return grid;
+  const RECT& bounds = grid.bounds;
+  grid.columns =
+      SourceMap(ax, bounds.left - ax.dest_start, bounds.right - ax.dest_start, 0, format.width);
   // Lines are checked once turned into scan-line numbers.
-  std::vector<std::int64_t> lines = SourceMap(
-      ay, bounds.top - ay.dest_start, bounds.bottom - ay.dest_start, INT64_MIN + 1, INT64_MAX);
-  for (std::int64_t& line : lines) {
+  grid.lines = SourceMap(ay, bounds.top - ay.dest_start, bounds.bottom - ay.dest_start,
+                         INT64_MIN + 1, INT64_MAX);
+  for (std::int64_t& line : grid.lines) {
     // Destination rows run downward; the source rectangle's top is its far edge from a
     // bottom-up origin.
-    if (!format->top_down) line = 2 * ay.source_start + ay.source_extent - 1 - line;
+    if (!format.top_down) line = 2 * ay.source_start + ay.source_extent - 1 - line;
     if (line < placement.first_scan || line >= placement.first_scan + placement.scan_count ||
-        line < 0 || line >= format->height) {
+        line < 0 || line >= format.height) {
       line = kNone;
     }
   }
+  return grid;
+}
 
-  const auto* data = static_cast<const unsigned char*>(bits);
-  const auto size = static_cast<std::int64_t>(*bits_size);
-  if (format->compression == BI_RGB || format->compression == BI_BITFIELDS) {
-    canvas.for_each_span(
-        bounds.left, bounds.top, bounds.right, bounds.bottom,
-        [&](std::uint32_t* row, int x0, int x1, int y) {
-          const std::int64_t line = lines[static_cast<std::size_t>(y - bounds.top)];
-          if (line == kNone) return;
-          const std::int64_t offset = (line - placement.first_scan) * format->stride;
-          const std::int64_t row_bytes = std::min(format->stride, size - offset);
-          if (row_bytes <= 0) return;
-          // The columns inside the bitmap form one run; a whole row takes the fast path.
-          int first = x0, last = x1;
-          while (first < last && columns[static_cast<std::size_t>(first - bounds.left)] == kNone)
-            ++first;
-          while (last > first && columns[static_cast<std::size_t>(last - 1 - bounds.left)] == kNone)
-            --last;
-          if (row_bytes == format->stride) {
-            FetchPixels(*format, data + offset, columns.data() + (first - bounds.left), row + first,
-                        last - first);
-            return;
+// Uncompressed bits: scan line `first_scan` starts the data, each line `stride` bytes.
+void DrawUncompressed(Canvas& canvas, const SourceGrid& grid, const DibFormat& format,
+                      const unsigned char* data, std::int64_t size, std::int64_t first_scan) {
+  const RECT& bounds = grid.bounds;
+  const std::vector<std::int64_t>& columns = grid.columns;
+  canvas.for_each_span(
+      bounds.left, bounds.top, bounds.right, bounds.bottom,
+      [&](std::uint32_t* row, int x0, int x1, int y) {
+        const std::int64_t line = grid.lines[static_cast<std::size_t>(y - bounds.top)];
+        if (line == kNone) return;
+        const std::int64_t offset = (line - first_scan) * format.stride;
+        const std::int64_t row_bytes = std::min(format.stride, size - offset);
+        if (row_bytes <= 0) return;
+        // The columns inside the bitmap form one run; a whole row takes the fast path.
+        int first = x0, last = x1;
+        while (first < last && columns[static_cast<std::size_t>(first - bounds.left)] == kNone)
+          ++first;
+        while (last > first && columns[static_cast<std::size_t>(last - 1 - bounds.left)] == kNone)
+          --last;
+        if (row_bytes == format.stride) {
+          FetchPixels(format, data + offset, columns.data() + (first - bounds.left), row + first,
+                      last - first);
+          return;
+        }
+        for (int x = first; x < last; ++x) {
+          const std::int64_t column = columns[static_cast<std::size_t>(x - bounds.left)];
+          if (column == kNone) continue;
+          if (const auto pixel = FetchPixel(format, data + offset, row_bytes, column)) {
+            row[x] = *pixel;
           }
-          for (int x = first; x < last; ++x) {
-            const std::int64_t column = columns[static_cast<std::size_t>(x - bounds.left)];
-            if (column == kNone) continue;
-            if (const auto pixel = FetchPixel(*format, data + offset, row_bytes, column)) {
-              row[x] = *pixel;
-            }
-          }
-        });
-    return true;
-  }
+        }
+      });
+}
 
-  // Run-length data holds the whole bitmap from its bottom row; decode only what shows.
+// Run-length data holds the whole bitmap from its bottom row; only what shows is decoded.
+void DrawRunLength(Canvas& canvas, const SourceGrid& grid, const DibFormat& format,
+                   const unsigned char* data, std::size_t size) {
+  const RECT& bounds = grid.bounds;
   std::vector<std::int64_t> line_slots;
   std::vector<std::int64_t> column_slots;
-  std::vector<std::int64_t> kept_lines = Distinct(lines, line_slots);
-  std::vector<std::int64_t> kept_columns = Distinct(columns, column_slots);
-  const RunLengthImage image(*format, data, *bits_size, std::move(kept_lines),
-                             std::move(kept_columns));
+  std::vector<std::int64_t> kept_lines = Distinct(grid.lines, line_slots);
+  std::vector<std::int64_t> kept_columns = Distinct(grid.columns, column_slots);
+  const RunLengthImage image(format, data, size, std::move(kept_lines), std::move(kept_columns));
   canvas.for_each_span(
       bounds.left, bounds.top, bounds.right, bounds.bottom,
       [&](std::uint32_t* row, int x0, int x1, int y) {
@@ -177,6 +182,26 @@ bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPI
           }
         }
       });
+}
+
+bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPINFO* info,
+             UINT colour_use) {
+  DeviceContextState* state = FindDeviceContext(dc);
+  if (state == nullptr || bits == nullptr || colour_use != DIB_RGB_COLORS) return false;
+  const std::optional<DibFormat> format = ReadDibFormat(info);
+  const std::optional<std::size_t> bits_size = BytesToBlockEnd(bits);
+  if (!format || !bits_size) return false;
+
+  Canvas canvas(state->target);
+  const SourceGrid grid = MapSource(canvas, placement, *format);
+  if (IsEmptyRect(grid.bounds)) return true;
+  const auto* data = static_cast<const unsigned char*>(bits);
+  if (format->compression == BI_RGB || format->compression == BI_BITFIELDS) {
+    DrawUncompressed(canvas, grid, *format, data, static_cast<std::int64_t>(*bits_size),
+                     placement.first_scan);
+  } else {
+    DrawRunLength(canvas, grid, *format, data, *bits_size);
+  }
   return true;
 }
 

@@ -2,18 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "platform/gdi/global_bounds.h"
 
 namespace {
-
-template <typename T>
-T ReadAt(const unsigned char* base, std::size_t offset) {
-  T value;
-  std::memcpy(&value, base + offset, sizeof value);
-  return value;
-}
 
 bool IsDrawableDepth(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -38,7 +30,7 @@ std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info) {
   const std::optional<std::size_t> in_block = BytesToBlockEnd(info);
   std::size_t room = in_block.value_or(kLargestDibHeader);
   if (room < sizeof(DWORD)) return std::nullopt;
-  const DWORD header_size = ReadAt<DWORD>(base, 0);
+  const DWORD header_size = ReadPacked<DWORD>(base, sizeof(DWORD));  // biSize or bcSize
   if (header_size < 12 || (header_size > 12 && header_size < 16) || header_size > room) {
     return std::nullopt;
   }
@@ -47,19 +39,21 @@ std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info) {
   DibFormat format;
   std::size_t entry_size = sizeof(RGBQUAD);
   std::uint64_t table_count = 0;
-  if (header_size == 12) {
-    format.width = ReadAt<WORD>(base, 4);
-    format.height = ReadAt<WORD>(base, 6);
-    format.bit_count = ReadAt<WORD>(base, 10);
+  if (header_size == sizeof(BITMAPCOREHEADER)) {
+    const auto core = ReadPacked<BITMAPCOREHEADER>(base, header_size);
+    format.width = core.bcWidth;
+    format.height = core.bcHeight;
+    format.bit_count = core.bcBitCount;
     entry_size = sizeof(RGBTRIPLE);
   } else {
-    format.width = ReadAt<LONG>(base, 4);
-    const LONG height = ReadAt<LONG>(base, 8);
-    format.top_down = height < 0;
-    format.height = height < 0 ? -static_cast<std::int64_t>(height) : height;
-    format.bit_count = ReadAt<WORD>(base, 14);
-    if (header_size >= 20) format.compression = ReadAt<DWORD>(base, 16);
-    if (header_size >= 36) table_count = ReadAt<DWORD>(base, 32);
+    const auto header = ReadPacked<BITMAPINFOHEADER>(base, header_size);
+    format.width = header.biWidth;
+    format.top_down = header.biHeight < 0;
+    format.height = header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight)
+                                        : header.biHeight;
+    format.bit_count = header.biBitCount;
+    format.compression = header.biCompression;
+    table_count = header.biClrUsed;
   }
   if (format.width <= 0 || format.height <= 0 || !IsDrawableDepth(format.bit_count)) {
     return std::nullopt;
@@ -70,9 +64,9 @@ std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info) {
   if (format.compression == BI_BITFIELDS && direct) {
     const std::size_t at = header_size >= kHeaderWithMasks ? 40 : header_size;
     if (at + 12 > room) return std::nullopt;
-    const auto red = ChannelOfMask(ReadAt<DWORD>(base, at), format.bit_count);
-    const auto green = ChannelOfMask(ReadAt<DWORD>(base, at + 4), format.bit_count);
-    const auto blue = ChannelOfMask(ReadAt<DWORD>(base, at + 8), format.bit_count);
+    const auto red = ChannelOfMask(ReadPacked<DWORD>(base + at, 4), format.bit_count);
+    const auto green = ChannelOfMask(ReadPacked<DWORD>(base + at + 4, 4), format.bit_count);
+    const auto blue = ChannelOfMask(ReadPacked<DWORD>(base + at + 8, 4), format.bit_count);
     if (!red || !green || !blue) return std::nullopt;
     format.red = *red, format.green = *green, format.blue = *blue;
   } else if (format.compression != BI_RGB && (!rle_ok || format.top_down)) {

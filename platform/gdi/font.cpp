@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "platform/kernel/ansi_charset.h"
+
 namespace {
 
 const char* const kFontDirectory = "/usr/share/fonts/truetype/dejavu/";

@@ -64,7 +64,3 @@ const FontFace& SystemFontFace();
 // "Helv" and "MS Sans Serif" among them) is served by DejaVu Sans, bold when asked. Null for a
 // size outside 1..72 points. Faces are shared and live for the whole run.
 const FontFace* FindPointFontFace(const std::string& name, int points, bool bold);
-
-// The Unicode character of an 8-bit ANSI (code page 1252) character; 0 for the five codes the
-// page leaves undefined.
-char32_t AnsiToUnicode(BYTE character);

@@ -1,4 +1,4 @@
-#include "platform/kernel/mapped_stream.h"
+#include "platform/mapped_stream.h"
 
 #include <string>
 

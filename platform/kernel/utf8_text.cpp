@@ -1,35 +1,12 @@
 #include "platform/kernel/utf8_text.h"
 
-#include <array>
-#include <cstdint>
 #include <optional>
+
+#include "platform/kernel/ansi_charset.h"
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Code page 1252 at 0x80-0x9F, where it differs from Latin-1; 0 where it is undefined.
-constexpr std::array<char32_t, 32> kPageHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88-8F
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
-};
-
-char32_t UnicodeOf(unsigned char code) {
-  return code >= 0x80 && code <= 0x9F ? kPageHigh[code - 0x80u] : code;
-}
-
-// The page's code of a character; none when it has none.
-std::optional<unsigned char> CodeOf(char32_t character) {
-  if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) {
-    return static_cast<unsigned char>(character);
-  }
-  for (unsigned code = 0x80; code <= 0x9F; ++code) {
-    if (kPageHigh[code - 0x80] == character && character != 0) return static_cast<unsigned char>(code);
-  }
-  return std::nullopt;
-}
 
 // The base letters of Latin Extended-A, U+0100 to U+017F, one per character; '*' where the
 // letter needs two (U+0132 IJ, U+0133 ij) or the page holds it itself (Œ œ Š š Ÿ Ž ž).
@@ -79,38 +56,13 @@ bool Invisible(char32_t c) {
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
 }
 
-// The character of the UTF-8 sequence at `at`, which moves past it; none for a byte that does
-// not start a valid sequence, and then `at` is not moved.
+// The character at `at`, which moves past it; none for a byte that does not start a valid
+// sequence, and then `at` is not moved.
 std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  }
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1Fu, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0Fu, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07u, smallest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (at + length > text.size()) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3Fu);
-  }
-  // Overlong forms, surrogates and values past the last character are no valid UTF-8.
-  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  at += length;
-  return value;
+  std::size_t next = at;
+  const std::optional<char32_t> character = NextUtf8Character(text, next);
+  if (character) at = next;
+  return character;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -147,8 +99,8 @@ std::string AnsiFromUtf8Closest(std::string_view utf8) {
       ansi.push_back(utf8[at++]);
       continue;
     }
-    if (const std::optional<unsigned char> code = CodeOf(*character)) {
-      ansi.push_back(static_cast<char>(*code));
+    if (const BYTE code = AnsiFromUnicode(*character); code != 0 || *character == 0) {
+      ansi.push_back(static_cast<char>(code));
     } else if (const std::optional<std::string_view> letters = ClosestLetters(*character)) {
       ansi += *letters;
     } else if (!Invisible(*character)) {
@@ -161,7 +113,7 @@ std::string AnsiFromUtf8Closest(std::string_view utf8) {
 std::string Utf8FromAnsi(std::string_view ansi) {
   std::string utf8;
   for (const char c : ansi) {
-    const char32_t character = UnicodeOf(static_cast<unsigned char>(c));
+    const char32_t character = AnsiToUnicode(static_cast<BYTE>(c));
     AppendUtf8(utf8, character != 0 || c == '\0' ? character : 0xFFFD);
   }
   return utf8;

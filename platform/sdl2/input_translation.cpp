@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/sdl2/ansi_text.h"
+#include "platform/kernel/ansi_charset.h"
 #include "platform/sdl2/key_codes.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/kernel.h"
 #include "platform/resources.h"
 #include "platform/user.h"
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/support/dialog_fixture.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-// The desktop screen's reading of its environment and of typed text, which need no display.
+// The desktop screen's reading of its environment, which needs no display.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/sdl2/ansi_text.h"
 #include "platform/sdl2/desktop_request.h"
 
 namespace {
@@ -117,27 +116,6 @@ TEST(DesktopRequestTest, NeedsADisplayAndPicksItsDriver) {
   // An X window id means nothing to a Wayland-only desktop.
   EXPECT_FALSE(ReadDesktopRequest({"", "wayland-0", "", "0x400001"}, DesktopUse::Saver, error));
   EXPECT_EQ(error, "XSCREENSAVER_WINDOW names an X window, but DISPLAY is unset");
-}
-
-TEST(AnsiTextTest, TypedTextInTheAnsiSet) {
-  struct Case {
-    const char* utf8;
-    std::string ansi;
-  };
-  const Case cases[] = {
-      {"a", "a"},
-      {"\xC3\xA9", "\xE9"},                      // é
-      {"\xE2\x82\xAC", "\x80"},                  // the euro sign, one of the page's own
-      {"\xC5\x92\xC5\xBE\xC5\xB8", "\x8C\x9E\x9F"},  // Œ ž Ÿ
-      {"\xC3\xBF", "\xFF"},                      // ÿ, the last of Latin-1
-      {"\xD0\x96", ""},                          // Ж has no place in the page
-      {"\xC2\x81", ""},                          // a C1 control is not a character of the page
-      {"\xF0\x9F\x98\x80x", "x"},                // a four-byte character, then a letter
-      {"\xC3", ""},                              // cut short
-      {"\xC0\xA9", ""},                          // an overlong ©
-      {"\xE9t\xC3\xA9", "t\xE9"},                // a stray Latin-1 byte is not UTF-8
-  };
-  for (const Case& c : cases) EXPECT_EQ(AnsiFromUtf8(c.utf8), c.ansi) << c.utf8;
 }
 
 }  // namespace

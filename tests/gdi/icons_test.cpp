@@ -1,4 +1,5 @@
-// LoadIcon and DrawIcon: the module's icons from its resource table and the system's own.
+// LoadIcon and DrawIcon (USER) over the icon images GDI makes: the module's icons from its resource
+// table and the system's own.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "platform/kernel.h"
-#include "platform/kernel/mapped_stream.h"
 #include "platform/kernel/path_mapping.h"
-#include "tests/kernel/temp_windows_directory.h"
+#include "platform/mapped_stream.h"
+#include "tests/support/temp_windows_directory.h"
 
 namespace {
 

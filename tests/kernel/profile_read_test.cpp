@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
-#include "tests/kernel/temp_windows_directory.h"
+#include "tests/support/temp_windows_directory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/kernel.h"
-#include "tests/kernel/temp_windows_directory.h"
+#include "tests/support/temp_windows_directory.h"
 
 namespace {
 

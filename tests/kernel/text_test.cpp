@@ -1,8 +1,10 @@
-// Texts of the 8-bit ANSI set: case, comparison, and bounded formatted printing.
+// Texts of the 8-bit ANSI set: case, comparison, bounded formatted printing, and UTF-8 text
+// taken into the set.
 #include <cstring>
 #include <string>
 
 #include "platform/kernel.h"
+#include "platform/kernel/ansi_charset.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +80,27 @@ TEST(kernel_text, NeverWritesPastTheBuffer) {
   char one[1] = {'#'};
   EXPECT_EQ(wsprintf(one, "abc"), 0);
   EXPECT_EQ(one[0], '\0');
+}
+
+TEST(kernel_text, Utf8TextInTheAnsiSet) {
+  struct Case {
+    const char* utf8;
+    std::string ansi;
+  };
+  const Case cases[] = {
+      {"a", "a"},
+      {"\xC3\xA9", "\xE9"},                      // é
+      {"\xE2\x82\xAC", "\x80"},                  // the euro sign, one of the page's own
+      {"\xC5\x92\xC5\xBE\xC5\xB8", "\x8C\x9E\x9F"},  // Œ ž Ÿ
+      {"\xC3\xBF", "\xFF"},                      // ÿ, the last of Latin-1
+      {"\xD0\x96", ""},                          // Ж has no place in the page
+      {"\xC2\x81", ""},                          // a C1 control is not a character of the page
+      {"\xF0\x9F\x98\x80x", "x"},                // a four-byte character, then a letter
+      {"\xC3", ""},                              // cut short
+      {"\xC0\xA9", ""},                          // an overlong ©
+      {"\xE9t\xC3\xA9", "t\xE9"},                // a stray Latin-1 byte is not UTF-8
+  };
+  for (const Case& c : cases) EXPECT_EQ(AnsiFromUtf8(c.utf8), c.ansi) << c.utf8;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel/utf8_text.h"
-#include "tests/kernel/temp_windows_directory.h"
+#include "tests/support/temp_windows_directory.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/diagnostics.h"
-#include "platform/headless/headless_session.h"
+#include "tests/support/headless_session.h"
 #include "platform/user.h"
 
 namespace {

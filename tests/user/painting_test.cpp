@@ -6,10 +6,10 @@
 
 #include "platform/diagnostics.h"
 #include "platform/gdi.h"
-#include "platform/headless/headless_session.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
-#include "tests/user/message_log.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/message_log.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "codec/codec_state.h"
 #include "codec/picture_file.h"
-#include "platform/kernel/mapped_stream.h"
+#include "platform/mapped_stream.h"
 #include "tools/cbmtool/check_command.h"
 #include "tools/cbmtool/import_command.h"
 #include "tools/cbmtool/output_file.h"

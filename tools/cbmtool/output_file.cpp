@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/kernel/mapped_stream.h"
+#include "platform/mapped_stream.h"
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {}
 

@@ -1,0 +1,21 @@
+// The module's entry points, which the program entry (platform/entry/) calls: whether a command
+// line runs it full screen, asked before any screen is opened; its resources, registered once the
+// screen is installed; and the main routine, called after that.
+#pragma once
+
+#include "platform/resources.h"
+#include "platform/types.h"
+
+// The module's string table, dialog templates, icons and definition (resources/).
+const ModuleResources& ModuleResourceTable();
+
+// `instance` is the module's instance handle; `previous` another running instance of the saver
+// (same user, same Windows directory), 0 when none runs; `command_line` the whole argument text
+// after the program's name, arguments joined by single blanks; `show` the show command
+// (SW_SHOWNORMAL). The result is the program's exit code.
+INT WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, INT show);
+
+// TRUE when `command_line` (as WinMain will get it; null counts as empty) runs the saver itself,
+// which takes the whole screen; FALSE when it runs the set-up dialogs, which want an ordinary
+// window on the desktop. Needs nothing installed or registered.
+BOOL ModuleRunsFullScreen(LPCSTR command_line);

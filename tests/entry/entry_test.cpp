@@ -1,0 +1,127 @@
+// The program entry's parts: its environment settings, the lock that tells a second saver
+// that one runs, and the tick observer's snapshots and closing key press.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+
+#include "platform/entry/environment_settings.h"
+#include "platform/entry/instance_lock.h"
+#include "platform/entry/tick_observer.h"
+#include "platform/user.h"
+#include "platform/user/user_extras.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/message_log.h"
+
+namespace {
+
+std::map<std::string, std::string> environment;
+
+const char* FakeLookup(const char* name) {
+  auto it = environment.find(name);
+  return it == environment.end() ? nullptr : it->second.c_str();
+}
+
+struct EnvironmentCase {
+  const char* name;
+  std::map<std::string, std::string> variables;
+  bool valid;
+  int width, height;
+  unsigned long ticks;
+  // Test listings show the case's name rather than its bytes.
+  friend void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class user_entry_environment : public ::testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(user_entry_environment, SettingsAreReadOrRefusedWithTheVariablesName) {
+  const EnvironmentCase& c = GetParam();
+  environment = c.variables;
+  EnvironmentSettings settings;
+  std::string error;
+  ASSERT_EQ(ReadEnvironmentSettings(FakeLookup, settings, error), c.valid) << error;
+  if (!c.valid) {
+    EXPECT_NE(error.find("KOVASHOW_"), std::string::npos) << error;
+    return;
+  }
+  EXPECT_EQ(settings.headless_width.value_or(0), c.width);
+  EXPECT_EQ(settings.headless_height.value_or(0), c.height);
+  EXPECT_EQ(settings.tick_limit, c.ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    user_environment, user_entry_environment,
+    ::testing::Values(
+        EnvironmentCase{"Nothing", {}, true, 0, 0, 0},
+        EnvironmentCase{"Headless", {{"KOVASHOW_SCREEN", "1024x768"}}, true, 1024, 768, 0},
+        EnvironmentCase{"HeadlessWithTicks",
+                        {{"KOVASHOW_SCREEN", "640X480"}, {"KOVASHOW_TICKS", "12"}},
+                        true, 640, 480, 12},
+        EnvironmentCase{"NoHeight", {{"KOVASHOW_SCREEN", "1024x"}}, false, 0, 0, 0},
+        EnvironmentCase{"Trailing", {{"KOVASHOW_SCREEN", "1024x768 "}}, false, 0, 0, 0},
+        EnvironmentCase{"ZeroWidth", {{"KOVASHOW_SCREEN", "0x768"}}, false, 0, 0, 0},
+        EnvironmentCase{"TooLarge", {{"KOVASHOW_SCREEN", "40000x768"}}, false, 0, 0, 0},
+        EnvironmentCase{"ZeroTicks",
+                        {{"KOVASHOW_SCREEN", "10x10"}, {"KOVASHOW_TICKS", "0"}},
+                        false, 0, 0, 0},
+        EnvironmentCase{"TicksNotANumber",
+                        {{"KOVASHOW_SCREEN", "10x10"}, {"KOVASHOW_TICKS", "3s"}},
+                        false, 0, 0, 0},
+        EnvironmentCase{"SnapshotsWithoutHeadless", {{"KOVASHOW_SNAPSHOTS", "/tmp"}}, false, 0,
+                        0, 0}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+class user_entry_files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory = std::filesystem::temp_directory_path() /
+                ("user_entry_" + std::string(::testing::UnitTest::GetInstance()
+                                                 ->current_test_info()
+                                                 ->name()));
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory); }
+  std::filesystem::path directory;
+};
+
+TEST_F(user_entry_files, SecondInstanceSeesTheFirstUntilItEnds) {
+  auto first = std::make_unique<InstanceLock>(directory.string());
+  EXPECT_FALSE(first->another_instance_runs());
+  {
+    InstanceLock second(directory.string());
+    EXPECT_TRUE(second.another_instance_runs());
+  }
+  EXPECT_TRUE(InstanceLock(directory.string()).another_instance_runs())
+      << "the first still holds it after the second ended";
+  first.reset();
+  EXPECT_FALSE(InstanceLock(directory.string()).another_instance_runs());
+  EXPECT_FALSE(InstanceLock((directory / "missing").string()).another_instance_runs());
+}
+
+TEST_F(user_entry_files, TickObserverSnapshotsEachTickAndPressesAKeyAtTheLimit) {
+  HeadlessSession session(64, 48);
+  ASSERT_NE(RegisterLoggedClass(), 0);
+  HWND w = CreateLoggedPopup(RECT{0, 0, 64, 48});
+  HWND child = CreateWindowEx(0, "logged", "", WS_CHILD | WS_VISIBLE, 0, 0, 8, 8, w, 1, 0,
+                              nullptr);
+  TickObserver observer(session.screen(), directory.string(), 3);
+  SetDispatchObserver([&](const MSG& msg) { observer.after_dispatch(msg); });
+  SetTimer(w, 200, 1000, nullptr);
+  SetTimer(child, 9, 500, nullptr);  // a child's timer is no slide tick
+  Log().answers[{w, WM_KEYDOWN}] = [](HWND window, WPARAM, LPARAM) -> LRESULT {
+    PostMessage(window, WM_CLOSE, 0, 0);
+    return 0;
+  };
+  session.run_for(10'000);
+  SetDispatchObserver(nullptr);
+  EXPECT_EQ(observer.ticks(), 3u);
+  EXPECT_FALSE(IsWindow(w)) << "the key press after the third tick closed it";
+  for (const char* name : {"tick-0001.png", "tick-0002.png", "tick-0003.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(directory / name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory / "tick-0004.png"));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The picture show over a catalogue: the order, the wrap, the paths formed, and what missing,
+// corrupt and unfitting pictures do to the show.
+#include <string>
+#include <vector>
+
+#include "codec/picture_file.h"
+#include "platform/diagnostics.h"
+#include "platform/kernel.h"
+#include "shell/shared_values.h"
+#include "slideshow/picture_catalogue.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/temp_windows_directory.h"
+
+namespace {
+
+class data_parts_catalogue : public TempWindowsDirectory {
+ protected:
+  void TearDown() override {
+    FreePackedDib(CurrentPicture);
+    CurrentPicture = nullptr;
+    EXPECT_EQ(LiveObjects(ObjectKind::GlobalBlock), 0);
+    TempWindowsDirectory::TearDown();
+  }
+
+  // A packed picture whose first pixel byte is `seed`, at `picture_path` (the system's form).
+  void MakePicture(const std::string& picture_path, std::uint8_t seed) {
+    WriteFile("source.bmp", MakeBmp(BmpLayout{.pixel_seed = seed}));
+    ASSERT_EQ(PackPictureFile("source.bmp", picture_path.c_str()), 0);
+  }
+
+  // A picture file that unpacks into something that is not a bitmap.
+  void MakeCorruptPicture(const std::string& picture_path) {
+    WriteFile("source.txt", "this is not a bitmap file");
+    ASSERT_EQ(PackPictureFile("source.txt", picture_path.c_str()), 0);
+  }
+
+  // One tick as the slide renderer runs it: load; when there is a picture, note it and advance.
+  // Gives the first pixel byte of the picture shown, or 0 when nothing was drawn.
+  int Tick() {
+    const PackedDib picture = LoadNextPicture();
+    if (picture == nullptr) return 0;
+    const int seed = DibBits(picture)[0];
+    AdvancePictureCursor();
+    return seed;
+  }
+
+  std::vector<int> Ticks(int count) {
+    std::vector<int> shown;
+    for (int i = 0; i < count; ++i) shown.push_back(Tick());
+    return shown;
+  }
+};
+
+TEST_F(data_parts_catalogue, ShowsTheNamesInOrderAndWraps) {
+  WriteFile("kovashow.ini",
+            "[Paths]\nDest=C:\\PICS\n[Pictures]\nharbour=The harbour\nmill=\ntower=The tower\n");
+  std::filesystem::create_directory(dir_ / "pics");
+  MakePicture("C:\\PICS\\harbour.cbm", 11);
+  MakePicture("C:\\PICS\\mill.cbm", 22);
+  MakePicture("C:\\PICS\\tower.cbm", 33);
+  ReadPictureNames();
+  EXPECT_EQ(std::string(PictureNames, 20), std::string("harbour\0mill\0tower\0\0", 20));
+  EXPECT_EQ(Ticks(7), (std::vector<int>{11, 22, 33, 11, 22, 33, 11}));
+  EXPECT_EQ(LiveObjects(ObjectKind::GlobalBlock), 1) << "only the current picture is held";
+  EXPECT_STREQ(SharedTextBuffer, "C:\\PICS\\harbour.cbm");
+  EXPECT_TRUE(Exists("pics/curpic$.tmp")) << "the temporary file beside the pictures";
+}
+
+TEST_F(data_parts_catalogue, MissingAndCorruptPictures) {
+  WriteFile("kovashow.ini", "[Paths]\nDest=C:\\PICS\n[Pictures]\na=A\nmissing=B\ncorrupt=C\n");
+  std::filesystem::create_directory(dir_ / "PICS");
+  MakePicture("C:\\PICS\\a.cbm", 11);
+  MakeCorruptPicture("C:\\PICS\\corrupt.cbm");
+  ReadPictureNames();
+  // The missing picture leaves the temporary file as it was, so the first picture shows again
+  // and the show moves on; the corrupt one fails to load and holds the show on its name.
+  EXPECT_EQ(Ticks(5), (std::vector<int>{11, 11, 0, 0, 0}));
+  EXPECT_STREQ(PictureCursor, "corrupt");
+  EXPECT_EQ(CurrentPicture, nullptr);
+}
+
+TEST_F(data_parts_catalogue, PathsWithoutDestOrWithATrailingBackslash) {
+  // No "Dest": both paths begin with a backslash and name the root of drive C, which is the
+  // Windows directory, never this machine's root.
+  WriteFile("kovashow.ini", "[Pictures]\nharbour=\n");
+  MakePicture("\\harbour.cbm", 44);
+  ReadPictureNames();
+  EXPECT_EQ(Tick(), 44);
+  EXPECT_STREQ(SharedTextBuffer, "\\harbour.cbm");
+  EXPECT_TRUE(Exists("curpic$.tmp"));
+
+  WriteFile("kovashow.ini", "[Paths]\nDest=C:\\PICS\\\n[Pictures]\nharbour=\n");
+  std::filesystem::create_directory(dir_ / "PICS");
+  MakePicture("C:\\PICS\\harbour.cbm", 55);
+  EXPECT_EQ(Tick(), 55);
+  EXPECT_STREQ(SharedTextBuffer, "C:\\PICS\\\\harbour.cbm") << "the doubled backslash stays";
+}
+
+TEST_F(data_parts_catalogue, ADirectoryTooLongForThePathBuffersFailsTheLoad) {
+  // "C:\" and 128 characters: 131, the longest directory the 144-byte buffer takes.
+  const std::string longest(128, 'd');
+  std::filesystem::create_directory(dir_ / longest);
+  MakePicture("C:\\" + longest + "\\a.cbm", 66);
+  WriteFile("kovashow.ini", "[Paths]\nDest=C:\\" + longest + "\n[Pictures]\na=\n");
+  ReadPictureNames();
+  EXPECT_EQ(Tick(), 66);
+
+  const std::string too_long = longest + "e";
+  std::filesystem::create_directory(dir_ / too_long);
+  MakePicture("C:\\" + too_long + "\\a.cbm", 77);
+  WriteFile("kovashow.ini", "[Paths]\nDest=C:\\" + too_long + "\n[Pictures]\na=\n");
+  std::snprintf(SharedTextBuffer, kSharedTextBufferSize, "untouched");
+  EXPECT_EQ(Tick(), 0);
+  EXPECT_EQ(Tick(), 0) << "the same name is tried again";
+  EXPECT_STREQ(SharedTextBuffer, "untouched");
+  EXPECT_FALSE(Exists(too_long + "/curpic$.tmp")) << "nothing was unpacked";
+}
+
+TEST_F(data_parts_catalogue, AnEmptyCatalogue) {
+  ReadPictureNames();
+  EXPECT_EQ(PictureNames[0], '\0');
+  EXPECT_EQ(Ticks(2), (std::vector<int>{0, 0}));
+  EXPECT_STREQ(SharedTextBuffer, "\\.cbm");
+  MakePicture("\\.cbm", 88);  // a picture file with an empty name is found and shown
+  EXPECT_EQ(Tick(), 88);
+  EXPECT_EQ(PictureCursor, PictureNames) << "advancing on the end of the list stays there";
+}
+
+}  // namespace
