@@ -17,7 +17,7 @@ void MakeShow(PhotoWorld& world) {
   ASSERT_EQ(world.Cbmtool("import --size 8x8 -q .").exit_code, 0);
 }
 
-TEST(photo_check, AGoodShowPassesAndEachProblemIsNamed) {
+TEST(cbmtool_check, AGoodShowPassesAndEachProblemIsNamed) {
   struct Case {
     const char* what;
     std::function<void(PhotoWorld&)> spoil;

@@ -67,7 +67,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-TEST(photo_import, EveryKindOfPhotoShowsUprightFittedAndFlattened) {
+TEST(cbmtool_import, EveryKindOfPhotoShowsUprightFittedAndFlattened) {
   PhotoWorld world;
   // Stored 60x40 with red on the left; orientation 6 turns it a quarter clockwise, so it shows
   // 40x60 with red on top.
@@ -112,7 +112,7 @@ TEST(photo_import, EveryKindOfPhotoShowsUprightFittedAndFlattened) {
   EXPECT_EQ(world.Cbmtool("check").exit_code, 0);
 }
 
-TEST(photo_import, PaddedPicturesKeepTheirShapeWhenStretched) {
+TEST(cbmtool_import, PaddedPicturesKeepTheirShapeWhenStretched) {
   PhotoWorld world;
   world.WritePhoto("wide.png", Halves(400, 100, kGreen, kBlue));
   ASSERT_EQ(world.Cbmtool("import --size 100x100 --pad --colours 256 -q .").exit_code, 0);
@@ -123,7 +123,7 @@ TEST(photo_import, PaddedPicturesKeepTheirShapeWhenStretched) {
   EXPECT_TRUE(Near(SnapshotPixel(shots[0], 100, 60), kBlack));
 }
 
-TEST(photo_import, TitlesAndOrderFollowTheOptions) {
+TEST(cbmtool_import, TitlesAndOrderFollowTheOptions) {
   PhotoWorld world;
   PhotoSpec harbour = Solid(8, 8, kBlue);
   harbour.description = "Harbour at dusk";
@@ -169,7 +169,7 @@ TEST(photo_import, TitlesAndOrderFollowTheOptions) {
   EXPECT_EQ(sorted, (std::vector<std::string>{"IMG 10", "IMG 9", "a", "b", "my cat photo"}));
 }
 
-TEST(photo_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
+TEST(cbmtool_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
   PhotoWorld world;
   PhotoSpec described = Solid(8, 8, kRed);
   described.description = "\xC5\x90sz a Balatonn\xC3\xA1l";  // Ősz a Balatonnál
@@ -188,7 +188,7 @@ TEST(photo_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
   }
 }
 
-TEST(photo_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
+TEST(cbmtool_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
   PhotoWorld world;
   // 36 names of one character and 275 of two fill the 900 bytes: 311 pictures.
   for (int i = 0; i < 315; ++i) world.WritePhoto(PhotoName("p", 1000 + i, ".png"), Solid(4, 4, kRed));
@@ -205,7 +205,7 @@ TEST(photo_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
   EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
 }
 
-TEST(photo_import, ReimportKeepsUnchangedPicturesAndRemovesOnlyItsOwn) {
+TEST(cbmtool_import, ReimportKeepsUnchangedPicturesAndRemovesOnlyItsOwn) {
   PhotoWorld world;
   world.WritePhoto("a.png", Solid(8, 8, kRed));
   world.WritePhoto("b.png", Solid(8, 8, kGreen));
@@ -239,7 +239,7 @@ TEST(photo_import, ReimportKeepsUnchangedPicturesAndRemovesOnlyItsOwn) {
   EXPECT_NE(world.Cbmtool("import --size 4x4 .").err.find("(3 new, 0 kept), 3 removed"), std::string::npos);
 }
 
-TEST(photo_import, AnImportKilledHalfWayLeavesTheOldShowWhole) {
+TEST(cbmtool_import, AnImportKilledHalfWayLeavesTheOldShowWhole) {
   PhotoWorld world;
   world.WritePhoto("first.png", Solid(8, 8, kRed));
   ASSERT_EQ(world.Cbmtool("import --size 8x8 -q .").exit_code, 0);
@@ -279,7 +279,24 @@ TEST(photo_import, AnImportKilledHalfWayLeavesTheOldShowWhole) {
   for (const auto& [name, bytes] : world.PictureFiles()) EXPECT_FALSE(name.starts_with(".cbmtool-new-")) << name;
 }
 
-TEST(photo_import, OneWorkerOrEightMakeTheSameBytes) {
+TEST(cbmtool_import, APictureThatCannotBeWrittenLeavesTheOldShow) {
+  PhotoWorld world;
+  world.WritePhoto("small.png", Solid(8, 8, kRed));
+  ASSERT_EQ(world.Cbmtool("import --size 8x8 -q .").exit_code, 0);
+  const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
+  world.WritePhoto("big.png", Gradient(300, 300, 1));
+  world.WritePhoto("small.png", Solid(8, 8, kBlue));  // changed: made again, and small enough
+  // Files may grow to 16 KB only, as on a disk that is full: the big picture cannot be written.
+  const ToolRun limited = world.Cbmtool("import --size 300x300 -q .", "trap '' XFSZ; ulimit -f 16;");
+  EXPECT_EQ(limited.exit_code, 3) << limited.err;
+  EXPECT_NE(limited.err.find("cannot write: File too large; the show was left as it was"), std::string::npos)
+      << limited.err;
+  EXPECT_EQ(world.ReadFile(world.windows_directory() / "kovashow.ini"), catalogue);
+  for (const auto& [name, bytes] : world.PictureFiles()) EXPECT_FALSE(name.starts_with(".cbmtool-new-")) << name;
+  EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+}
+
+TEST(cbmtool_import, OneWorkerOrEightMakeTheSameBytes) {
   for (const char* colours : {"true", "256"}) {
     std::vector<std::map<std::string, std::string>> results;
     std::vector<std::string> catalogues;
@@ -299,7 +316,7 @@ TEST(photo_import, OneWorkerOrEightMakeTheSameBytes) {
   }
 }
 
-TEST(photo_import, UsageErrorsAndAShowThatCannotBeWritten) {
+TEST(cbmtool_import, UsageErrorsAndAShowThatCannotBeWritten) {
   PhotoWorld world;
   world.WritePhoto("a.png", Solid(8, 8, kRed));
   struct Case {

@@ -82,10 +82,10 @@ void PhotoWorld::WriteFile(const fs::path& path, const std::string& bytes) const
 
 std::string PhotoWorld::ReadFile(const fs::path& path) const { return Slurp(path); }
 
-ToolRun PhotoWorld::Cbmtool(const std::string& arguments) const {
+ToolRun PhotoWorld::Cbmtool(const std::string& arguments, const std::string& setup) const {
   const fs::path out = windows_directory() / "tool.out";
   const fs::path err = windows_directory() / "tool.err";
-  const std::string command = "cd '" + photos().string() + "' && DISPLAY= '" CBMTOOL_PATH "' " +
+  const std::string command = "cd '" + photos().string() + "' && " + setup + " DISPLAY= '" CBMTOOL_PATH "' " +
                               arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   ToolRun run;

@@ -49,8 +49,8 @@ class PhotoWorld {
   void WriteFile(const std::filesystem::path& path, const std::string& bytes) const;
   std::string ReadFile(const std::filesystem::path& path) const;
 
-  // cbmtool with `arguments` (a shell text), run in photos().
-  ToolRun Cbmtool(const std::string& arguments) const;
+  // cbmtool with `arguments` (a shell text), run in photos(), after the shell commands `setup`.
+  ToolRun Cbmtool(const std::string& arguments, const std::string& setup = "") const;
 
   // Runs the saver on a headless screen of width x height for `ticks` pictures, titles off,
   // pictures centred or stretched over the screen; returns the snapshot files, one per tick.

@@ -261,6 +261,7 @@ int RunImport(const std::vector<std::string>& arguments) {
   }
 
   std::vector<bool> made(candidates.size(), true);
+  std::string output_error;  // the first picture file that could not be written
   {
     ProgressBar progress(jobs.size(), options.quiet);
     const bool ran = RunPhotoJobs(jobs, format, options.jobs, [&](std::size_t job, const PhotoOutcome& outcome) {
@@ -270,11 +271,17 @@ int RunImport(const std::vector<std::string>& arguments) {
         picture.picture_bytes = FileBytes(picture.temporary);
       } else {
         made[job_candidate[job]] = false;
+        if (outcome.output_failed && output_error.empty()) output_error = outcome.error;
         progress.Say("cbmtool: " + picture.source.display + ": skipped: " + outcome.error + "\n");
       }
       progress.Step();
     }, error);
     if (!ran) return Fail(kNotWritten, "import", error);
+  }
+  // A picture that could not be written (a full disk) would shrink the show: it stays as it was.
+  if (!output_error.empty()) {
+    RemoveStaleTemporaries(directory);
+    return Fail(kNotWritten, "import", output_error + "; the show was left as it was");
   }
   std::vector<ShowPicture> show;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -313,16 +320,9 @@ int RunImport(const std::vector<std::string>& arguments) {
     show.resize(fitting);
   }
 
-  // The new pictures under their names, then the manifest of every picture made so far, then
-  // the catalogue in one replace: until that replace the old show is whole.
-  for (const ShowPicture& picture : show) {
-    if (picture.temporary.empty()) continue;
-    const std::string path = directory + "/" + picture.name + ".cbm";
-    if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
-      return Fail(kNotWritten, path, std::string("cannot write: ") + std::strerror(errno));
-    }
-  }
-  SyncDirectory(directory);
+  // The manifest of every picture made so far (the new ones under their names to come), then
+  // the new pictures under those names, then the catalogue in one replace: until that replace
+  // the old show is whole, and whatever a stop leaves behind is on the manifest or a temporary.
   std::vector<ManifestEntry> entries;
   std::set<std::string> in_show;
   for (const ShowPicture& picture : show) {
@@ -334,8 +334,18 @@ int RunImport(const std::vector<std::string>& arguments) {
     if (in_show.count(entry.name) == 0) all_made.push_back(entry);
   }
   if (!ReplaceWholeFile(manifest_path, ManifestText(all_made))) {
+    RemoveStaleTemporaries(directory);
     return Fail(kNotWritten, manifest_path, std::string("cannot write: ") + std::strerror(errno));
   }
+  for (const ShowPicture& picture : show) {
+    if (picture.temporary.empty()) continue;
+    const std::string path = directory + "/" + picture.name + ".cbm";
+    if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
+      RemoveStaleTemporaries(directory);
+      return Fail(kNotWritten, path, std::string("cannot write: ") + std::strerror(errno));
+    }
+  }
+  SyncDirectory(directory);
   if (!ReplaceWholeFile(catalogue_path, CatalogueText(*old_catalogue, dest, show, options.titles))) {
     return Fail(kNotWritten, catalogue_path, std::string("cannot write: ") + std::strerror(errno));
   }

@@ -134,6 +134,9 @@ bool StartPhotoLibrary(const char* program) {
   // on the way would only repeat it.
   g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING,
                     [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+  // Photos come from anywhere: the loaders libvips marks as unfit for untrusted input (PDF,
+  // SVG, ImageMagick, and the like) stay off.
+  vips_block_untrusted_set(TRUE);
   vips_concurrency_set(1);
   vips_cache_set_max(0);  // every photo is read once
   return true;

@@ -21,7 +21,9 @@ struct PhotoFacts {
   std::string description;  // its description or title as stored (UTF-8 as a rule), or empty
 };
 
-// Starts libvips for this process, computing on this thread only: the callers run one
+// Starts libvips for this process, with its loaders for trusted formats only (JPEG, PNG, WebP,
+// TIFF, GIF, HEIC, AVIF among them; not PDF, SVG or ImageMagick's), computing on this thread
+// only: the callers run one
 // conversion per process, so the number of processes is the number of cores used, and the
 // result does not depend on how libvips splits its work.
 // False when libvips cannot start.

@@ -44,9 +44,12 @@ bool ReadText(std::string& text) {
   return ReadAll(STDIN_FILENO, text.data(), length);
 }
 
-// Packs `bmp` into a new file at `path`, flushed to the disk; false with `error` set otherwise,
-// and then no file is left.
-bool PackInto(const std::string& bmp, const std::string& path, std::string& error) {
+// Packs `bmp` into a new file at `path`, flushed to the disk; false with `error` set otherwise
+// (and `output_failed` when the file could not be created or written), and then no file is
+// left.
+bool PackInto(const std::string& bmp, const std::string& path, std::string& error,
+              bool& output_failed) {
+  output_failed = true;
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = path + ": cannot create: " + std::strerror(errno);
@@ -61,12 +64,16 @@ bool PackInto(const std::string& bmp, const std::string& path, std::string& erro
     PackStream(input, output);
     good = CodecStatus == CodecStatusNone && std::fflush(output) == 0 && fsync(fd) == 0;
     if (!good && CodecStatus == CodecStatusNone) error = path + ": cannot write: " + std::strerror(errno);
+    output_failed = !good && CodecStatus == CodecStatusNone;
+  } else {
+    output_failed = false;
   }
   if (input != nullptr) std::fclose(input);
   if (output != nullptr) {
     if (std::fclose(output) != 0 && good) {
       error = path + ": cannot write: " + std::strerror(errno);
       good = false;
+      output_failed = true;
     }
   } else {
     close(fd);
@@ -84,7 +91,9 @@ int Work(const PictureFormat& format) {
     PhotoFacts facts;
     std::string error;
     const std::optional<std::string> bmp = ConvertPhoto(source, format, facts, error);
-    record.made = bmp && PackInto(*bmp, output, error) ? 1 : 0;
+    bool output_failed = false;
+    record.made = bmp && PackInto(*bmp, output, error, output_failed) ? 1 : 0;
+    record.output_failed = output_failed ? 1 : 0;
     CopyCut(record.error, sizeof record.error, record.made != 0 ? std::string() : error);
     CopyCut(record.date_taken, sizeof record.date_taken, facts.date_taken);
     CopyCut(record.description, sizeof record.description, facts.description);

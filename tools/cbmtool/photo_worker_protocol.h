@@ -16,7 +16,8 @@
 inline constexpr char kPhotoWorkerProgram[] = "cbmtool-photo-worker";
 
 struct OutcomeRecord {
-  std::uint32_t made;  // 1: the picture file is complete and on the disk
+  std::uint32_t made;           // 1: the picture file is complete and on the disk
+  std::uint32_t output_failed;  // 1: the picture file could not be created or written
   char error[512];
   char date_taken[32];
   char description[2048];

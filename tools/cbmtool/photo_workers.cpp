@@ -124,6 +124,7 @@ bool SendJob(Worker& worker, const PhotoJob& job, std::size_t index) {
 PhotoOutcome OutcomeOf(const OutcomeRecord& record) {
   PhotoOutcome outcome;
   outcome.made = record.made != 0;
+  outcome.output_failed = record.output_failed != 0;
   outcome.error.assign(record.error, strnlen(record.error, sizeof record.error));
   outcome.facts.date_taken.assign(record.date_taken, strnlen(record.date_taken, sizeof record.date_taken));
   outcome.facts.description.assign(record.description,

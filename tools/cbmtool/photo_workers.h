@@ -18,7 +18,8 @@ struct PhotoJob {
 
 struct PhotoOutcome {
   bool made = false;
-  std::string error;  // why not, when not made
+  bool output_failed = false;  // not made since its file could not be written (a full disk)
+  std::string error;           // why not, when not made
   PhotoFacts facts;
 };
 
