@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 const char kImportUsage[] =
     "usage: cbmtool import [OPTIONS] PHOTO_OR_FOLDER...\n"
@@ -51,37 +52,38 @@ bool ParseSize(std::string_view text, ImportOptions& options) {
   return true;
 }
 
+// The value named `text` among `names`; none when it is none of them.
+template <typename Value, std::size_t N>
+std::optional<Value> Named(std::string_view text, const std::pair<std::string_view, Value> (&names)[N]) {
+  for (const auto& [name, value] : names) {
+    if (name == text) return value;
+  }
+  return std::nullopt;
+}
+
 bool ParseOrder(std::string_view text, ImportOptions& options) {
-  if (text == "name") {
-    options.order = ShowOrder::kName;
-  } else if (text == "date") {
-    options.order = ShowOrder::kDate;
-  } else if (text == "shuffle") {
-    options.order = ShowOrder::kShuffle;
-  } else if (text.starts_with("shuffle=")) {
+  constexpr std::pair<std::string_view, ShowOrder> kOrders[] = {
+      {"name", ShowOrder::kName}, {"date", ShowOrder::kDate}, {"shuffle", ShowOrder::kShuffle}};
+  if (text.starts_with("shuffle=")) {
     long long seed = 0;
     if (!ParseNumber(text.substr(8), seed) || seed < 0) return false;
     options.order = ShowOrder::kShuffle;
     options.seed = static_cast<std::uint64_t>(seed);
-  } else {
-    return false;
+    return true;
   }
-  return true;
+  const std::optional<ShowOrder> order = Named(text, kOrders);
+  if (order) options.order = *order;
+  return order.has_value();
 }
 
 bool ParseTitles(std::string_view text, ImportOptions& options) {
-  if (text == "name") {
-    options.titles = TitleSource::kName;
-  } else if (text == "exif") {
-    options.titles = TitleSource::kExif;
-  } else if (text == "date") {
-    options.titles = TitleSource::kDate;
-  } else if (text == "none") {
-    options.titles = TitleSource::kNone;
-  } else {
-    return false;
-  }
-  return true;
+  constexpr std::pair<std::string_view, TitleSource> kTitles[] = {{"name", TitleSource::kName},
+                                                                  {"exif", TitleSource::kExif},
+                                                                  {"date", TitleSource::kDate},
+                                                                  {"none", TitleSource::kNone}};
+  const std::optional<TitleSource> titles = Named(text, kTitles);
+  if (titles) options.titles = *titles;
+  return titles.has_value();
 }
 
 }  // namespace

@@ -25,23 +25,11 @@ void CopyCut(char* to, std::size_t size, const std::string& text) {
   to[length] = '\0';
 }
 
-bool ReadAll(int fd, void* data, std::size_t size) {
-  auto* bytes = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t got = read(fd, bytes, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 bool ReadText(std::string& text) {
   std::uint32_t length = 0;
-  if (!ReadAll(STDIN_FILENO, &length, sizeof length) || length > (1u << 20)) return false;
+  if (!ReadFully(STDIN_FILENO, &length, sizeof length) || length > (1u << 20)) return false;
   text.resize(length);
-  return ReadAll(STDIN_FILENO, text.data(), length);
+  return ReadFully(STDIN_FILENO, text.data(), length);
 }
 
 // Packs `bmp` into a new file at `path`, flushed to the disk; false with `error` set otherwise
@@ -97,7 +85,7 @@ int Work(const PictureFormat& format) {
     CopyCut(record.error, sizeof record.error, record.made != 0 ? std::string() : error);
     CopyCut(record.date_taken, sizeof record.date_taken, facts.date_taken);
     CopyCut(record.description, sizeof record.description, facts.description);
-    if (write(STDOUT_FILENO, &record, sizeof record) != static_cast<ssize_t>(sizeof record)) return 1;
+    if (!WriteFully(STDOUT_FILENO, &record, sizeof record)) return 1;
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 //       with one OutcomeRecord on standard output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr char kPhotoWorkerProgram[] = "cbmtool-photo-worker";
@@ -22,3 +23,8 @@ struct OutcomeRecord {
   char date_taken[32];
   char description[2048];
 };
+
+// Reads or writes exactly `size` bytes, going on after signals; false when the pipe ends or
+// fails first.
+bool ReadFully(int fd, void* data, std::size_t size);
+bool WriteFully(int fd, const void* data, std::size_t size);

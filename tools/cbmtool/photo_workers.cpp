@@ -37,30 +37,6 @@ std::string WorkerProgram() {
   return path.substr(0, path.find_last_of('/') + 1) + kPhotoWorkerProgram;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, void* data, std::size_t size) {
-  auto* bytes = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t got = read(fd, bytes, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 // Starts the worker program with `arguments`, its standard input and output on pipes.
 bool Start(const std::vector<std::string>& arguments, Worker& worker) {
   int in[2];
@@ -113,7 +89,7 @@ void Stop(Worker& worker) {
 bool SendJob(Worker& worker, const PhotoJob& job, std::size_t index) {
   for (const std::string* text : {&job.source, &job.output}) {
     const auto length = static_cast<std::uint32_t>(text->size());
-    if (!WriteAll(worker.to, &length, sizeof length) || !WriteAll(worker.to, text->data(), text->size())) {
+    if (!WriteFully(worker.to, &length, sizeof length) || !WriteFully(worker.to, text->data(), text->size())) {
       return false;
     }
   }
@@ -189,7 +165,7 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
       if (waiting[i].revents == 0) continue;
       Worker& worker = *owners[i];
       OutcomeRecord record{};
-      if (worker.jobs.empty() || !ReadAll(worker.from, &record, sizeof record)) {
+      if (worker.jobs.empty() || !ReadFully(worker.from, &record, sizeof record)) {
         // The worker died on its oldest job (a decoder crash); the ones behind it are sent again.
         if (!worker.jobs.empty()) {
           fail(worker.jobs.front(), "the photo worker stopped while converting it");
