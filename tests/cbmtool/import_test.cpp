@@ -123,6 +123,41 @@ TEST(cbmtool_import, PaddedPicturesKeepTheirShapeWhenStretched) {
   EXPECT_TRUE(Near(SnapshotPixel(shots[0], 100, 60), kBlack));
 }
 
+// The width and height of the BMP that picture file `cbm` holds.
+std::pair<int, int> PictureSize(const PhotoWorld& world, const fs::path& cbm) {
+  const fs::path bmp = world.windows_directory() / "unpacked.bmp";
+  if (world.Cbmtool("unpack '" + cbm.string() + "' '" + bmp.string() + "'").exit_code != 0) return {0, 0};
+  const std::string bytes = world.ReadFile(bmp);
+  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() < 26) return {0, 0};
+  return {at(18) | at(19) << 8, at(22) | at(23) << 8};
+}
+
+TEST(cbmtool_import, WithoutASizePicturesFitThePrimaryDisplayElse1920x1080) {
+  PhotoWorld world;
+  world.WritePhoto("square.png", Solid(3000, 3000, kGreen));
+  ASSERT_EQ(world.Cbmtool("import -q .").exit_code, 0);
+  EXPECT_EQ(PictureSize(world, world.pictures() / "0.cbm"), std::make_pair(1080, 1080));
+
+  // A display of 640 x 400.
+  const fs::path display_file = world.windows_directory() / "display";
+  const std::string start = "Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp -noreset 3>'" +
+                            display_file.string() + "' >/dev/null 2>&1 & echo $! >'" +
+                            display_file.string() + ".pid'";
+  ASSERT_EQ(std::system(start.c_str()), 0);
+  std::string display;
+  for (int i = 0; i < 500 && display.find('\n') == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    display = world.ReadFile(display_file);
+  }
+  ASSERT_NE(display.find('\n'), std::string::npos) << "Xvfb did not start";
+  display.resize(display.find('\n'));
+  const ToolRun run = world.Cbmtool("import -q .", "DISPLAY=:" + display);
+  std::system(("kill $(cat '" + display_file.string() + ".pid')").c_str());
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(PictureSize(world, world.pictures() / "1.cbm"), std::make_pair(400, 400));
+}
+
 TEST(cbmtool_import, TitlesAndOrderFollowTheOptions) {
   PhotoWorld world;
   PhotoSpec harbour = Solid(8, 8, kBlue);

@@ -85,7 +85,8 @@ std::string PhotoWorld::ReadFile(const fs::path& path) const { return Slurp(path
 ToolRun PhotoWorld::Cbmtool(const std::string& arguments, const std::string& setup) const {
   const fs::path out = windows_directory() / "tool.out";
   const fs::path err = windows_directory() / "tool.err";
-  const std::string command = "cd '" + photos().string() + "' && " + setup + " DISPLAY= '" CBMTOOL_PATH "' " +
+  // No display unless `setup` names one: the picture size then does not depend on the desktop.
+  const std::string command = "cd '" + photos().string() + "' && export DISPLAY=; " + setup + " '" CBMTOOL_PATH "' " +
                               arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   ToolRun run;
