@@ -50,8 +50,13 @@ struct ShowPicture {
   std::uint64_t picture_bytes = 0;
 };
 
-int Fail(int code, const std::string& what, const std::string& reason) {
+// One line on standard error about `what`.
+void Note(const std::string& what, const std::string& reason) {
   std::fprintf(stderr, "cbmtool: %s: %s\n", what.c_str(), reason.c_str());
+}
+
+int Fail(int code, const std::string& what, const std::string& reason) {
+  Note(what, reason);
   return code;
 }
 
@@ -178,6 +183,91 @@ ManifestEntry EntryOf(const ShowPicture& picture, const std::string& format) {
           picture.facts.date_taken, picture.facts.description};
 }
 
+// Where the show goes, and the catalogue as it was.
+struct ShowPlace {
+  std::string dest;       // the catalogue's "Dest"
+  std::string directory;  // the picture directory on this machine
+  std::string catalogue_path;
+  std::string old_catalogue;
+  std::string manifest_path;
+};
+
+// Names the new pictures of `show`. New names avoid every name the old show, the manifest or a
+// file of the directory holds, so that nothing the old catalogue names changes before the new
+// catalogue is in place.
+void NamePictures(std::vector<ShowPicture>& show, const std::string& directory,
+                  const std::vector<ManifestEntry>& old_entries, const std::string& old_catalogue) {
+  std::set<std::string> taken = FileStems(directory);
+  for (const ManifestEntry& entry : old_entries) taken.insert(entry.name);
+  for (const std::string& key : ProfileText(old_catalogue).KeyNames(kPicturesSection)) taken.insert(key);
+  for (const ShowPicture& picture : show) taken.insert(picture.name);
+  PictureNamer namer(taken);
+  for (ShowPicture& picture : show) {
+    if (picture.name.empty()) picture.name = namer.Next();
+  }
+}
+
+// Drops the pictures whose names the saver's name list cannot hold, naming each; true when
+// there were any.
+bool LeaveOutBeyondTheNameList(std::vector<ShowPicture>& show) {
+  std::vector<std::string> names;
+  for (const ShowPicture& picture : show) names.push_back(picture.name);
+  const std::size_t fitting = KeyNamesThatFit(names, kPictureNamesSize);
+  if (fitting == show.size()) return false;
+  Note("import", std::to_string(show.size() - fitting) +
+                        " photos left out: the show's name list holds " +
+                        std::to_string(fitting) + " pictures of these names");
+  for (std::size_t i = fitting; i < show.size(); ++i) {
+    Note(show[i].source.display, "left out");
+    if (!show[i].temporary.empty()) unlink(show[i].temporary.c_str());
+  }
+  show.resize(fitting);
+  return true;
+}
+
+// Puts `show` in place: the manifest of every picture made so far (the new ones under their
+// names to come), then the new pictures under those names, then the catalogue in one replace
+// (until then the old show is whole, and whatever a stop leaves is on the manifest or a
+// temporary file), then removes the pictures made before that the show no longer holds.
+// Returns 0, or the exit code of a failure (said on standard error).
+int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
+              const std::vector<ManifestEntry>& old_entries, const std::string& format_key,
+              TitleSource titles, std::size_t& removed) {
+  std::vector<ManifestEntry> entries;
+  std::set<std::string> in_show;
+  for (const ShowPicture& picture : show) {
+    entries.push_back(EntryOf(picture, format_key));
+    in_show.insert(picture.name);
+  }
+  std::vector<ManifestEntry> all_made = entries;
+  for (const ManifestEntry& entry : old_entries) {
+    if (in_show.count(entry.name) == 0) all_made.push_back(entry);
+  }
+  if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
+    RemoveStaleTemporaries(place.directory);
+    return Fail(kNotWritten, place.manifest_path, std::string("cannot write: ") + std::strerror(errno));
+  }
+  for (const ShowPicture& picture : show) {
+    if (picture.temporary.empty()) continue;
+    const std::string path = place.directory + "/" + picture.name + ".cbm";
+    if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
+      RemoveStaleTemporaries(place.directory);
+      return Fail(kNotWritten, path, std::string("cannot write: ") + std::strerror(errno));
+    }
+  }
+  SyncDirectory(place.directory);
+  if (!ReplaceWholeFile(place.catalogue_path,
+                        CatalogueText(place.old_catalogue, place.dest, show, titles))) {
+    return Fail(kNotWritten, place.catalogue_path, std::string("cannot write: ") + std::strerror(errno));
+  }
+  for (const ManifestEntry& entry : old_entries) {
+    if (in_show.count(entry.name) != 0) continue;
+    if (unlink((place.directory + "/" + entry.name + ".cbm").c_str()) == 0) ++removed;
+  }
+  if (all_made.size() != entries.size()) ReplaceWholeFile(place.manifest_path, ManifestText(entries));
+  return 0;
+}
+
 }  // namespace
 
 int RunImport(const std::vector<std::string>& arguments) {
@@ -226,11 +316,12 @@ int RunImport(const std::vector<std::string>& arguments) {
   if (!old_catalogue) return Fail(kNotWritten, catalogue_path, "cannot read");
   const std::string manifest_path = directory + "/" + kManifestName;
   const std::vector<ManifestEntry> old_entries = ParseManifest(ReadWholeFile(manifest_path).value_or(""));
+  const ShowPlace place{dest, directory, catalogue_path, *old_catalogue, manifest_path};
 
   std::vector<SourceProblem> problems;
   const std::vector<PhotoSource> sources = FindPhotoSources(options.sources, directory, problems);
   bool left_out = !problems.empty();
-  for (const SourceProblem& problem : problems) Fail(0, problem.display, problem.reason);
+  for (const SourceProblem& problem : problems) Note(problem.display, problem.reason);
 
   // Photos made before in the same format, unchanged since, whose picture is still whole.
   std::map<std::string, const ManifestEntry*> reusable;
@@ -295,74 +386,18 @@ int RunImport(const std::vector<std::string>& arguments) {
   const std::uint64_t seed = options.seed.value_or(std::random_device{}());
   OrderShow(show, options, seed);
 
-  // New names avoid every name the old show, the manifest or a file of the directory holds, so
-  // that nothing the old catalogue names changes before the new one is in place.
-  std::set<std::string> taken = FileStems(directory);
-  for (const ManifestEntry& entry : old_entries) taken.insert(entry.name);
-  for (const std::string& key : ProfileText(*old_catalogue).KeyNames(kPicturesSection)) taken.insert(key);
-  for (const ShowPicture& picture : show) taken.insert(picture.name);
-  PictureNamer namer(taken);
-  std::vector<std::string> names;
-  for (ShowPicture& picture : show) {
-    if (picture.name.empty()) picture.name = namer.Next();
-    names.push_back(picture.name);
-  }
-  const std::size_t fitting = KeyNamesThatFit(names, kPictureNamesSize);
-  if (fitting < show.size()) {
-    left_out = true;
-    Fail(0, "import", std::to_string(show.size() - fitting) +
-                          " photos left out: the show's name list holds " +
-                          std::to_string(fitting) + " pictures of these names");
-    for (std::size_t i = fitting; i < show.size(); ++i) {
-      Fail(0, show[i].source.display, "left out");
-      if (!show[i].temporary.empty()) unlink(show[i].temporary.c_str());
-    }
-    show.resize(fitting);
-  }
-
-  // The manifest of every picture made so far (the new ones under their names to come), then
-  // the new pictures under those names, then the catalogue in one replace: until that replace
-  // the old show is whole, and whatever a stop leaves behind is on the manifest or a temporary.
-  std::vector<ManifestEntry> entries;
-  std::set<std::string> in_show;
-  for (const ShowPicture& picture : show) {
-    entries.push_back(EntryOf(picture, format_key));
-    in_show.insert(picture.name);
-  }
-  std::vector<ManifestEntry> all_made = entries;
-  for (const ManifestEntry& entry : old_entries) {
-    if (in_show.count(entry.name) == 0) all_made.push_back(entry);
-  }
-  if (!ReplaceWholeFile(manifest_path, ManifestText(all_made))) {
-    RemoveStaleTemporaries(directory);
-    return Fail(kNotWritten, manifest_path, std::string("cannot write: ") + std::strerror(errno));
-  }
-  for (const ShowPicture& picture : show) {
-    if (picture.temporary.empty()) continue;
-    const std::string path = directory + "/" + picture.name + ".cbm";
-    if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
-      RemoveStaleTemporaries(directory);
-      return Fail(kNotWritten, path, std::string("cannot write: ") + std::strerror(errno));
-    }
-  }
-  SyncDirectory(directory);
-  if (!ReplaceWholeFile(catalogue_path, CatalogueText(*old_catalogue, dest, show, options.titles))) {
-    return Fail(kNotWritten, catalogue_path, std::string("cannot write: ") + std::strerror(errno));
-  }
-
-  // Pictures this tool made that the show no longer holds.
+  NamePictures(show, directory, old_entries, *old_catalogue);
+  left_out = LeaveOutBeyondTheNameList(show) || left_out;
   std::size_t removed = 0;
-  for (const ManifestEntry& entry : old_entries) {
-    if (in_show.count(entry.name) != 0) continue;
-    if (unlink((directory + "/" + entry.name + ".cbm").c_str()) == 0) ++removed;
+  if (const int failed = WriteShow(place, show, old_entries, format_key, options.titles, removed)) {
+    return failed;
   }
-  if (all_made.size() != entries.size()) ReplaceWholeFile(manifest_path, ManifestText(entries));
 
   if (!options.quiet) {
     const auto fresh = static_cast<std::size_t>(std::count_if(
         show.begin(), show.end(), [](const ShowPicture& p) { return !p.temporary.empty(); }));
     std::fprintf(stderr, "cbmtool: %zu pictures in the show (%zu new, %zu kept), %zu removed; %s\n",
-                 show.size(), fresh, show.size() - fresh, removed, catalogue_path.c_str());
+                 show.size(), fresh, show.size() - fresh, removed, place.catalogue_path.c_str());
     if (options.order == ShowOrder::kShuffle && !options.seed) {
       std::fprintf(stderr, "cbmtool: shuffled with --order shuffle=%llu\n",
                    static_cast<unsigned long long>(seed));
