@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> photos;
-  for (const auto& entry : std::filesystem::directory_iterator(argv[1])) photos.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
+    photos.push_back(entry.path());
   Clock::duration decode{}, decode_palette{}, pack{}, pack_palette{};
   std::size_t packed = 0, packed_palette = 0, bmp_bytes = 0, bmp_bytes_palette = 0;
   for (const std::string& photo : photos) {

@@ -46,7 +46,8 @@ std::optional<std::uint32_t> FetchPixel(const DibFormat& format, const unsigned 
       return TableColour(format, (column & 1) != 0 ? byte & 0x0Fu : byte >> 4);
     }
     case 8: return TableColour(format, row[column]);
-    case 16: return MaskedPixel(format, row[2 * column] | (std::uint32_t{row[2 * column + 1]} << 8));
+    case 16:
+      return MaskedPixel(format, row[2 * column] | (std::uint32_t{row[2 * column + 1]} << 8));
     case 24: return PixelFromBgr(row + 3 * column);
     default: {
       const unsigned char* at = row + 4 * column;

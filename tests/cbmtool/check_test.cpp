@@ -28,10 +28,13 @@ TEST(cbmtool_check, AGoodShowPassesAndEachProblemIsNamed) {
       {"no catalogue", [](PhotoWorld& w) { fs::remove(w.windows_directory() / "kovashow.ini"); },
        "/kovashow.ini: no catalogue; make one with cbmtool import"},
       {"an empty list",
-       [](PhotoWorld& w) { w.WriteFile(w.windows_directory() / "kovashow.ini", "[Paths]\nDest=pictures\n"); },
+       [](PhotoWorld& w) {
+         w.WriteFile(w.windows_directory() / "kovashow.ini", "[Paths]\nDest=pictures\n");
+       },
        "/kovashow.ini: the [Pictures] list is empty; the saver shows nothing"},
       {"a missing picture", [](PhotoWorld& w) { fs::remove(w.pictures() / "1.cbm"); },
-       "/pictures/1.cbm: missing (No such file or directory); the saver shows the picture before it again"},
+       "/pictures/1.cbm: missing (No such file or directory); the saver shows the picture before "
+       "it again"},
       {"a damaged picture",
        [](PhotoWorld& w) {
          const std::string bytes = w.ReadFile(w.pictures() / "2.cbm");
@@ -50,10 +53,12 @@ TEST(cbmtool_check, AGoodShowPassesAndEachProblemIsNamed) {
          for (int i = 0; i < 90; ++i) catalogue += "long_name_" + std::to_string(100 + i) + "=\n";
          w.WriteFile(w.windows_directory() / "kovashow.ini", catalogue);
          for (int i = 0; i < 90; ++i) {
-           fs::copy_file(w.pictures() / "0.cbm", w.pictures() / ("long_name_" + std::to_string(100 + i) + ".cbm"));
+           fs::copy_file(w.pictures() / "0.cbm",
+                         w.pictures() / ("long_name_" + std::to_string(100 + i) + ".cbm"));
          }
        },
-       "/kovashow.ini: picture 'long_name_163' lies beyond the 900 bytes of the name list and is never shown"},
+       "/kovashow.ini: picture 'long_name_163' lies beyond the 900 bytes of the name list and is "
+       "never shown"},
       {"no room for the saver's bitmap",
        [](PhotoWorld& w) { fs::create_directories(w.pictures() / "curpic$.tmp"); },
        "/pictures: curpic$.tmp there is not a regular file; the saver cannot show any picture"},

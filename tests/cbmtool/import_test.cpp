@@ -25,7 +25,9 @@ PhotoSpec Solid(int width, int height, Rgb colour) {
   PhotoSpec spec;
   spec.width = width;
   spec.height = height;
-  spec.pixel = [colour](int, int) { return std::array<int, 4>{colour[0], colour[1], colour[2], 255}; };
+  spec.pixel = [colour](int, int) {
+    return std::array<int, 4>{colour[0], colour[1], colour[2], 255};
+  };
   return spec;
 }
 
@@ -47,7 +49,8 @@ PhotoSpec Gradient(int width, int height, int seed) {
   spec.width = width;
   spec.height = height;
   spec.pixel = [=](int x, int y) {
-    return std::array<int, 4>{(x * 7 + seed * 31) % 256, (y * 5 + x * 3) % 256, (x * y + seed) % 256, 255};
+    return std::array<int, 4>{(x * 7 + seed * 31) % 256, (y * 5 + x * 3) % 256,
+                              (x * y + seed) % 256, 255};
   };
   return spec;
 }
@@ -77,7 +80,8 @@ TEST(cbmtool_import, EveryKindOfPhotoShowsUprightFittedAndFlattened) {
   // 400x100, its right half transparent: shown 100x25, the right half black.
   world.WritePhoto("wide.png", Halves(400, 100, kGreen, {255, 255, 255}, 0));
   world.WritePhoto("sub/yellow.webp", Solid(50, 30, kYellow));
-  world.WriteFile(world.photos() / "broken.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + "not a photo");
+  world.WriteFile(world.photos() / "broken.jpg",
+                  std::string("\xFF\xD8\xFF\xE0", 4) + "not a photo");
   world.WriteFile(world.photos() / "notes.txt", "shopping list\n");
 
   const ToolRun run = world.Cbmtool("import --size 100x100 -j 2 .");
@@ -85,7 +89,8 @@ TEST(cbmtool_import, EveryKindOfPhotoShowsUprightFittedAndFlattened) {
   const std::vector<std::string> lines = Lines(run.err);
   ASSERT_EQ(lines.size(), 3u) << run.err;
   EXPECT_EQ(lines[0].rfind("cbmtool: ./broken.jpg: skipped: ", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1], "cbmtool: ./notes.txt: skipped: not a picture file of a kind this tool reads");
+  EXPECT_EQ(lines[1],
+            "cbmtool: ./notes.txt: skipped: not a picture file of a kind this tool reads");
   EXPECT_EQ(lines[2].rfind("cbmtool: 3 pictures in the show (3 new, 0 kept), 0 removed", 0), 0u);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"0", "portrait"}, {"1", "yellow"}, {"2", "wide"}};
@@ -99,15 +104,15 @@ TEST(cbmtool_import, EveryKindOfPhotoShowsUprightFittedAndFlattened) {
     Rgb colour;
   };
   const Probe probes[] = {
-      {0, 100, 75, kRed},    {0, 100, 125, kBlue},  {0, 75, 100, kBlack},  // upright, 40 wide
-      {1, 100, 100, kYellow}, {1, 100, 80, kBlack},                        // never enlarged
-      {2, 60, 100, kGreen},  {2, 140, 100, kBlack},                        // alpha onto black
-      {2, 60, 85, kBlack},   {2, 45, 100, kBlack},                         // 100x25
+      {0, 100, 75, kRed},     {0, 100, 125, kBlue},  {0, 75, 100, kBlack},  // upright, 40 wide
+      {1, 100, 100, kYellow}, {1, 100, 80, kBlack},                         // never enlarged
+      {2, 60, 100, kGreen},   {2, 140, 100, kBlack},                        // alpha onto black
+      {2, 60, 85, kBlack},    {2, 45, 100, kBlack},                         // 100x25
   };
   for (const Probe& p : probes) {
     const Rgb seen = SnapshotPixel(shots[p.shot], p.x, p.y);
-    EXPECT_TRUE(Near(seen, p.colour)) << "picture " << p.shot << " at " << p.x << "," << p.y
-                                      << ": " << seen[0] << " " << seen[1] << " " << seen[2];
+    EXPECT_TRUE(Near(seen, p.colour)) << "picture " << p.shot << " at " << p.x << "," << p.y << ": "
+                                      << seen[0] << " " << seen[1] << " " << seen[2];
   }
   EXPECT_EQ(world.Cbmtool("check").exit_code, 0);
 }
@@ -126,7 +131,8 @@ TEST(cbmtool_import, PaddedPicturesKeepTheirShapeWhenStretched) {
 // The width and height of the BMP that picture file `cbm` holds.
 std::pair<int, int> PictureSize(const PhotoWorld& world, const fs::path& cbm) {
   const fs::path bmp = world.windows_directory() / "unpacked.bmp";
-  if (world.Cbmtool("unpack '" + cbm.string() + "' '" + bmp.string() + "'").exit_code != 0) return {0, 0};
+  if (world.Cbmtool("unpack '" + cbm.string() + "' '" + bmp.string() + "'").exit_code != 0)
+    return {0, 0};
   const std::string bytes = world.ReadFile(bmp);
   const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   if (bytes.size() < 26) return {0, 0};
@@ -208,7 +214,11 @@ TEST(cbmtool_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
   PhotoWorld world;
   PhotoSpec described = Solid(8, 8, kRed);
   described.description = "\xC5\x90sz a Balatonn\xC3\xA1l";  // Ősz a Balatonnál
-  world.WritePhoto("Marienk\xC3\xA4" "fer_\xC5\x81\xC3\xB3" "d\xC5\xBA.png", Solid(8, 8, kRed));
+  world.WritePhoto(
+      "Marienk\xC3\xA4"
+      "fer_\xC5\x81\xC3\xB3"
+      "d\xC5\xBA.png",
+      Solid(8, 8, kRed));
   world.WritePhoto("z.png", described);
   for (const bool utf8_catalogue : {false, true}) {
     // A catalogue its owner keeps in UTF-8 stays UTF-8.
@@ -216,9 +226,12 @@ TEST(cbmtool_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
                     utf8_catalogue ? "; caf\xC3\xA9\n" : "; plain\n");
     ASSERT_EQ(world.Cbmtool("import --size 8x8 -q --titles exif .").exit_code, 0);
     const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
-    const std::string expected =
-        utf8_catalogue ? "0=Marienk\xC3\xA4" "fer L\xC3\xB3" "dz\n1=Osz a Balatonn\xC3\xA1l\n"
-                       : "0=Marienk\xE4" "fer L\xF3" "dz\n1=Osz a Balatonn\xE1l\n";
+    const std::string expected = utf8_catalogue ? "0=Marienk\xC3\xA4"
+                                                  "fer L\xC3\xB3"
+                                                  "dz\n1=Osz a Balatonn\xC3\xA1l\n"
+                                                : "0=Marienk\xE4"
+                                                  "fer L\xF3"
+                                                  "dz\n1=Osz a Balatonn\xE1l\n";
     EXPECT_NE(catalogue.find(expected), std::string::npos) << catalogue;
   }
 }
@@ -226,12 +239,15 @@ TEST(cbmtool_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
 TEST(cbmtool_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
   PhotoWorld world;
   // 36 names of one character and 275 of two fill the 900 bytes: 311 pictures.
-  for (int i = 0; i < 315; ++i) world.WritePhoto(PhotoName("p", 1000 + i, ".png"), Solid(4, 4, kRed));
+  for (int i = 0; i < 315; ++i)
+    world.WritePhoto(PhotoName("p", 1000 + i, ".png"), Solid(4, 4, kRed));
   const ToolRun run = world.Cbmtool("import --size 8x8 -q .");
   EXPECT_EQ(run.exit_code, 1);
   const std::vector<std::string> lines = Lines(run.err);
   ASSERT_EQ(lines.size(), 5u) << run.err;
-  EXPECT_EQ(lines[0], "cbmtool: import: 4 photos left out: the show's name list holds 311 pictures of these names");
+  EXPECT_EQ(
+      lines[0],
+      "cbmtool: import: 4 photos left out: the show's name list holds 311 pictures of these names");
   EXPECT_EQ(lines[1], "cbmtool: ./p1311.png: left out");
   EXPECT_EQ(lines[4], "cbmtool: ./p1314.png: left out");
   EXPECT_EQ(world.CatalogueEntries().size(), 311u);
@@ -255,14 +271,16 @@ TEST(cbmtool_import, ReimportKeepsUnchangedPicturesAndRemovesOnlyItsOwn) {
   world.WritePhoto("d.png", Solid(8, 8, kBlue));    // new
   const ToolRun run = world.Cbmtool("import --size 8x8 .");
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.err.find("3 pictures in the show (2 new, 1 kept), 2 removed"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("3 pictures in the show (2 new, 1 kept), 2 removed"), std::string::npos)
+      << run.err;
 
   // a.png kept its picture file; b's and the old c's are gone; new names avoid the old ones.
   struct stat kept_after {};
   ASSERT_EQ(stat((world.pictures() / "0.cbm").c_str(), &kept_after), 0);
   EXPECT_EQ(kept_after.st_ino, kept_before.st_ino);
   EXPECT_EQ(kept_after.st_mtim.tv_nsec, kept_before.st_mtim.tv_nsec);
-  const std::vector<std::pair<std::string, std::string>> expected = {{"0", "a"}, {"3", "c"}, {"4", "d"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"0", "a"}, {"3", "c"}, {"4", "d"}};
   EXPECT_EQ(world.CatalogueEntries(), expected);
   std::vector<std::string> files;
   for (const auto& [name, bytes] : world.PictureFiles()) files.push_back(name);
@@ -271,7 +289,8 @@ TEST(cbmtool_import, ReimportKeepsUnchangedPicturesAndRemovesOnlyItsOwn) {
   EXPECT_EQ(world.ReadFile(world.pictures() / "mine.cbm"), "not made by the tool");
 
   // Another picture size makes every picture again.
-  EXPECT_NE(world.Cbmtool("import --size 4x4 .").err.find("(3 new, 0 kept), 3 removed"), std::string::npos);
+  EXPECT_NE(world.Cbmtool("import --size 4x4 .").err.find("(3 new, 0 kept), 3 removed"),
+            std::string::npos);
 }
 
 TEST(cbmtool_import, AnImportKilledHalfWayLeavesTheOldShowWhole) {
@@ -280,7 +299,8 @@ TEST(cbmtool_import, AnImportKilledHalfWayLeavesTheOldShowWhole) {
   ASSERT_EQ(world.Cbmtool("import --size 8x8 -q .").exit_code, 0);
   const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
   const std::map<std::string, std::string> pictures = world.PictureFiles();
-  for (int i = 0; i < 40; ++i) world.WritePhoto(PhotoName("more/", i, ".png"), Gradient(300, 300, i));
+  for (int i = 0; i < 40; ++i)
+    world.WritePhoto(PhotoName("more/", i, ".png"), Gradient(300, 300, i));
 
   const pid_t child = fork();
   if (child == 0) {
@@ -293,7 +313,8 @@ TEST(cbmtool_import, AnImportKilledHalfWayLeavesTheOldShowWhole) {
   bool converting = false;
   for (int i = 0; i < 2000 && !converting; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    for (const auto& [name, bytes] : world.PictureFiles()) converting = converting || name.starts_with(".cbmtool-new-");
+    for (const auto& [name, bytes] : world.PictureFiles())
+      converting = converting || name.starts_with(".cbmtool-new-");
   }
   kill(child, SIGKILL);
   int status = 0;
@@ -311,7 +332,8 @@ TEST(cbmtool_import, AnImportKilledHalfWayLeavesTheOldShowWhole) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the orphaned worker ends
   EXPECT_EQ(world.Cbmtool("import --size 300x300 -q .").exit_code, 0);
   EXPECT_EQ(world.CatalogueEntries().size(), 41u);
-  for (const auto& [name, bytes] : world.PictureFiles()) EXPECT_FALSE(name.starts_with(".cbmtool-new-")) << name;
+  for (const auto& [name, bytes] : world.PictureFiles())
+    EXPECT_FALSE(name.starts_with(".cbmtool-new-")) << name;
 }
 
 TEST(cbmtool_import, APictureThatCannotBeWrittenLeavesTheOldShow) {
@@ -322,12 +344,15 @@ TEST(cbmtool_import, APictureThatCannotBeWrittenLeavesTheOldShow) {
   world.WritePhoto("big.png", Gradient(300, 300, 1));
   world.WritePhoto("small.png", Solid(8, 8, kBlue));  // changed: made again, and small enough
   // Files may grow to 16 KB only, as on a disk that is full: the big picture cannot be written.
-  const ToolRun limited = world.Cbmtool("import --size 300x300 -q .", "trap '' XFSZ; ulimit -f 16;");
+  const ToolRun limited =
+      world.Cbmtool("import --size 300x300 -q .", "trap '' XFSZ; ulimit -f 16;");
   EXPECT_EQ(limited.exit_code, 3) << limited.err;
-  EXPECT_NE(limited.err.find("cannot write: File too large; the show was left as it was"), std::string::npos)
+  EXPECT_NE(limited.err.find("cannot write: File too large; the show was left as it was"),
+            std::string::npos)
       << limited.err;
   EXPECT_EQ(world.ReadFile(world.windows_directory() / "kovashow.ini"), catalogue);
-  for (const auto& [name, bytes] : world.PictureFiles()) EXPECT_FALSE(name.starts_with(".cbmtool-new-")) << name;
+  for (const auto& [name, bytes] : world.PictureFiles())
+    EXPECT_FALSE(name.starts_with(".cbmtool-new-")) << name;
   EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
 }
 
@@ -337,8 +362,10 @@ TEST(cbmtool_import, OneWorkerOrEightMakeTheSameBytes) {
     std::vector<std::string> catalogues;
     for (const char* jobs : {"1", "8"}) {
       PhotoWorld world;
-      for (int i = 0; i < 10; ++i) world.WritePhoto(PhotoName("g", i, ".png"), Gradient(120 + i, 90, i));
-      const ToolRun run = world.Cbmtool(std::string("import --size 64x64 -q --colours ") + colours + " -j " + jobs + " .");
+      for (int i = 0; i < 10; ++i)
+        world.WritePhoto(PhotoName("g", i, ".png"), Gradient(120 + i, 90, i));
+      const ToolRun run = world.Cbmtool(std::string("import --size 64x64 -q --colours ") + colours +
+                                        " -j " + jobs + " .");
       ASSERT_EQ(run.exit_code, 0) << run.err;
       std::map<std::string, std::string> files = world.PictureFiles();
       files.erase(".cbmtool-import");  // holds the photos' own paths, which differ
@@ -368,7 +395,8 @@ TEST(cbmtool_import, UsageErrorsAndAShowThatCannotBeWritten) {
       {"import -j 0 .", 2, "cbmtool: import: invalid value '0' for -j\n"},
       {"import --dest /tmp/a\\\\b .", 2, "cbmtool: /tmp/a\\b: the saver cannot name"},
       {"import --size 8x8 missing.jpg", 1, "cbmtool: missing.jpg: No such file or directory\n"},
-      {"import --size 8x8 --dest /proc/none .", 3, "cbmtool: /proc/none: cannot create the picture directory"},
+      {"import --size 8x8 --dest /proc/none .", 3,
+       "cbmtool: /proc/none: cannot create the picture directory"},
   };
   for (const Case& c : cases) {
     const ToolRun run = world.Cbmtool(c.arguments);

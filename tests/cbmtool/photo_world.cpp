@@ -43,7 +43,8 @@ void PhotoWorld::WritePhoto(const std::string& name, const PhotoSpec& spec) cons
     for (int x = 0; x < spec.width; ++x) {
       const std::array<int, 4> p = spec.pixel(x, y);
       for (int c = 0; c < 4; ++c) {
-        pixels[static_cast<std::size_t>((y * spec.width + x) * 4 + c)] = static_cast<unsigned char>(p[static_cast<std::size_t>(c)]);
+        pixels[static_cast<std::size_t>((y * spec.width + x) * 4 + c)] =
+            static_cast<unsigned char>(p[static_cast<std::size_t>(c)]);
       }
     }
   }
@@ -62,8 +63,9 @@ void PhotoWorld::WritePhoto(const std::string& name, const PhotoSpec& spec) cons
   // A PNG keeps the description as its Title text, byte for byte; libvips writes EXIF texts
   // in ASCII only.
   if (!spec.description.empty()) {
-    vips_image_set_string(saved, extension == ".png" ? "png-comment-0-Title" : "exif-ifd0-ImageDescription",
-                          spec.description.c_str());
+    vips_image_set_string(
+        saved, extension == ".png" ? "png-comment-0-Title" : "exif-ifd0-ImageDescription",
+        spec.description.c_str());
   }
   if (!spec.date_taken.empty()) {
     vips_image_set_string(saved, "exif-ifd2-DateTimeOriginal", spec.date_taken.c_str());
@@ -72,7 +74,8 @@ void PhotoWorld::WritePhoto(const std::string& name, const PhotoSpec& spec) cons
                          ? vips_webpsave(saved, path.c_str(), "lossless", TRUE, nullptr)
                          : vips_image_write_to_file(saved, path.c_str(), nullptr);
   g_object_unref(saved);
-  if (failed != 0) throw std::runtime_error("cannot write " + path.string() + ": " + vips_error_buffer());
+  if (failed != 0)
+    throw std::runtime_error("cannot write " + path.string() + ": " + vips_error_buffer());
 }
 
 void PhotoWorld::WriteFile(const fs::path& path, const std::string& bytes) const {
@@ -86,8 +89,9 @@ ToolRun PhotoWorld::Cbmtool(const std::string& arguments, const std::string& set
   const fs::path out = windows_directory() / "tool.out";
   const fs::path err = windows_directory() / "tool.err";
   // No display unless `setup` names one: the picture size then does not depend on the desktop.
-  const std::string command = "cd '" + photos().string() + "' && export DISPLAY=; " + setup + " '" CBMTOOL_PATH "' " +
-                              arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+  const std::string command = "cd '" + photos().string() + "' && export DISPLAY=; " + setup +
+                              " '" CBMTOOL_PATH "' " + arguments + " >'" + out.string() + "' 2>'" +
+                              err.string() + "'";
   const int status = std::system(command.c_str());
   ToolRun run;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -106,8 +110,8 @@ std::vector<fs::path> PhotoWorld::RunSaver(int width, int height, int ticks,
   fs::create_directories(snapshots);
   const std::string command = "KOVASHOW_SCREEN=" + std::to_string(width) + "x" +
                               std::to_string(height) + " KOVASHOW_TICKS=" + std::to_string(ticks) +
-                              " KOVASHOW_SNAPSHOTS='" + snapshots.string() + "' '" KOVASHOW_PROGRAM
-                              "' /s >/dev/null 2>&1";
+                              " KOVASHOW_SNAPSHOTS='" + snapshots.string() +
+                              "' '" KOVASHOW_PROGRAM "' /s >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("the saver failed");
   std::vector<fs::path> files;
   for (int i = 1; i <= ticks; ++i) {
@@ -145,7 +149,8 @@ Rgb SnapshotPixel(const fs::path& png, int x, int y) {
   const int failed = vips_getpoint(image, &values, &count, x, y, nullptr);
   g_object_unref(image);
   if (failed != 0 || count < 3) throw std::runtime_error("cannot read a pixel of " + png.string());
-  const Rgb rgb{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2])};
+  const Rgb rgb{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                static_cast<int>(values[2])};
   g_free(values);
   return rgb;
 }

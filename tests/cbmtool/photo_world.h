@@ -22,9 +22,9 @@ struct PhotoSpec {
   std::function<std::array<int, 4>(int x, int y)> pixel = [](int, int) {
     return std::array<int, 4>{128, 128, 128, 255};
   };
-  int orientation = 0;       // EXIF orientation, 0: none written
-  std::string description;   // EXIF ImageDescription; the Title text of a PNG
-  std::string date_taken;    // EXIF DateTimeOriginal, "YYYY:MM:DD HH:MM:SS"
+  int orientation = 0;      // EXIF orientation, 0: none written
+  std::string description;  // EXIF ImageDescription; the Title text of a PNG
+  std::string date_taken;   // EXIF DateTimeOriginal, "YYYY:MM:DD HH:MM:SS"
 };
 
 struct ToolRun {

@@ -146,7 +146,9 @@ std::vector<DepthCase> DepthCases() {
          auto h = InfoHeader(3, 2, 32, BI_BITFIELDS, 0, 124);
          const std::uint32_t masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
          for (std::size_t m = 0; m < 4; ++m) {
-           for (std::size_t b = 0; b < 4; ++b) h[40 + 4 * m + b] = static_cast<std::uint8_t>(masks[m] >> (8 * b));
+           for (std::size_t b = 0; b < 4; ++b) {
+             h[40 + 4 * m + b] = static_cast<std::uint8_t>(masks[m] >> (8 * b));
+           }
          }
          return h;
        }(),
@@ -317,10 +319,12 @@ TEST_F(gdiDibPlacement, DescriptionsThatCannotBeDrawnAreRefused) {
       {"negative width", InfoHeader(-2, 2, 24)},
       {"height 0", InfoHeader(2, 0, 24)},
       {"bit fields: masks of two runs of bits", InfoHeader(2, 2, 16, BI_BITFIELDS)},  // 0x11111111
-      {"bit fields: an empty mask", WithTable(InfoHeader(2, 2, 16, BI_BITFIELDS), {0xF800, 0x07E0, 0}, false)},
+      {"bit fields: an empty mask",
+       WithTable(InfoHeader(2, 2, 16, BI_BITFIELDS), {0xF800, 0x07E0, 0}, false)},
       {"bit fields: a mask past 16 bits",
        WithTable(InfoHeader(2, 2, 16, BI_BITFIELDS), {0x1F0000, 0x07E0, 0x001F}, false)},
-      {"bit fields on 8 bits", WithTable(InfoHeader(2, 2, 8, BI_BITFIELDS), {0xE0, 0x1C, 0x03}, false)},
+      {"bit fields on 8 bits",
+       WithTable(InfoHeader(2, 2, 8, BI_BITFIELDS), {0xE0, 0x1C, 0x03}, false)},
       {"bit fields on 24 bits",
        WithTable(InfoHeader(2, 2, 24, BI_BITFIELDS), {0xFF0000, 0x00FF00, 0x0000FF}, false)},
       {"run-length 8 on 4 bits", InfoHeader(2, 2, 4, BI_RLE8)},

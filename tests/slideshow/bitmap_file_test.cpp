@@ -156,12 +156,15 @@ TEST_F(data_parts_bitmap, RefusedFiles) {
       {"2 bits per pixel", with([](BmpLayout& s) { s.bit_count = 2; s.table_entries = 4; })},
       {"0 bits per pixel", with([](BmpLayout& s) { s.bit_count = 0; s.table_entries = 1; })},
       {"33 bits per pixel", with([](BmpLayout& s) { s.bit_count = 33; s.row_bytes = 20; })},
-      {"16 bits run-length encoded",
-       with([](BmpLayout& s) { s.bit_count = 16, s.compression = BI_RLE8, s.table_entries = 0, s.row_bytes = 8; })},
-      {"bit-field masks cut off by the end of the block",
-       with([](BmpLayout& s) { s.bit_count = 32, s.compression = BI_BITFIELDS, s.table_entries = 2, s.height = 0; })},
-      {"rows shorter than the bit-field layout needs",
-       with([](BmpLayout& s) { s.bit_count = 16, s.compression = BI_BITFIELDS, s.table_entries = 3, s.row_bytes = 7; })},
+      {"16 bits run-length encoded", with([](BmpLayout& s) {
+         s.bit_count = 16, s.compression = BI_RLE8, s.table_entries = 0, s.row_bytes = 8;
+       })},
+      {"bit-field masks cut off by the end of the block", with([](BmpLayout& s) {
+         s.bit_count = 32, s.compression = BI_BITFIELDS, s.table_entries = 2, s.height = 0;
+       })},
+      {"rows shorter than the bit-field layout needs", with([](BmpLayout& s) {
+         s.bit_count = 16, s.compression = BI_BITFIELDS, s.table_entries = 3, s.row_bytes = 7;
+       })},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(c.file), nullptr) << c.what;
   EXPECT_EQ(LoadBitmapFile("\\missing.tmp"), nullptr);

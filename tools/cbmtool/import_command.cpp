@@ -89,8 +89,8 @@ void SyncDirectory(const std::string& path) {
 std::string DestValue(const ImportOptions& options, std::string& error) {
   if (options.dest.empty()) return kDefaultDest;
   std::error_code failure;
-  std::string dest = std::filesystem::weakly_canonical(std::filesystem::absolute(options.dest),
-                                                       failure).string();
+  std::string dest =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(options.dest), failure).string();
   if (failure) dest = std::filesystem::absolute(options.dest).lexically_normal().string();
   while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
   if (dest.size() > kLongestDest) {
@@ -100,8 +100,9 @@ std::string DestValue(const ImportOptions& options, std::string& error) {
   }
   for (const char c : dest) {
     if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
-      error = "the saver cannot name a directory with a backslash, a control character or a "
-              "letter beyond plain ASCII";
+      error =
+          "the saver cannot name a directory with a backslash, a control character or a "
+          "letter beyond plain ASCII";
       return {};
     }
   }
@@ -114,7 +115,8 @@ std::set<std::string> FileStems(const std::string& directory) {
   if (DIR* listing = opendir(directory.c_str())) {
     while (const dirent* entry = readdir(listing)) {
       std::string name = entry->d_name;
-      if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+      if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.resize(dot);
       stems.insert(name);
     }
     closedir(listing);
@@ -142,7 +144,8 @@ void OrderShow(std::vector<ShowPicture>& show, const ImportOptions& options, std
   if (options.order == ShowOrder::kDate) {
     // Photos without a date taken come after the others.
     std::stable_sort(show.begin(), show.end(), [](const ShowPicture& a, const ShowPicture& b) {
-      if (a.facts.date_taken.empty() != b.facts.date_taken.empty()) return b.facts.date_taken.empty();
+      if (a.facts.date_taken.empty() != b.facts.date_taken.empty())
+        return b.facts.date_taken.empty();
       return a.facts.date_taken < b.facts.date_taken;
     });
   } else if (options.order == ShowOrder::kShuffle) {
@@ -178,9 +181,14 @@ std::string CatalogueText(const std::string& old_bytes, const std::string& dest,
 }
 
 ManifestEntry EntryOf(const ShowPicture& picture, const std::string& format) {
-  return {picture.name,         picture.picture_bytes,      picture.source.path,
-          picture.source.bytes, picture.source.mtime_ns,    format,
-          picture.facts.date_taken, picture.facts.description};
+  return {picture.name,
+          picture.picture_bytes,
+          picture.source.path,
+          picture.source.bytes,
+          picture.source.mtime_ns,
+          format,
+          picture.facts.date_taken,
+          picture.facts.description};
 }
 
 // Where the show goes, and the catalogue as it was.
@@ -199,7 +207,8 @@ void NamePictures(std::vector<ShowPicture>& show, const std::string& directory,
                   const std::vector<ManifestEntry>& old_entries, const std::string& old_catalogue) {
   std::set<std::string> taken = FileStems(directory);
   for (const ManifestEntry& entry : old_entries) taken.insert(entry.name);
-  for (const std::string& key : ProfileText(old_catalogue).KeyNames(kPicturesSection)) taken.insert(key);
+  for (const std::string& key : ProfileText(old_catalogue).KeyNames(kPicturesSection))
+    taken.insert(key);
   for (const ShowPicture& picture : show) taken.insert(picture.name);
   PictureNamer namer(taken);
   for (ShowPicture& picture : show) {
@@ -215,8 +224,8 @@ bool LeaveOutBeyondTheNameList(std::vector<ShowPicture>& show) {
   const std::size_t fitting = KeyNamesThatFit(names, kPictureNamesSize);
   if (fitting == show.size()) return false;
   Note("import", std::to_string(show.size() - fitting) +
-                        " photos left out: the show's name list holds " +
-                        std::to_string(fitting) + " pictures of these names");
+                     " photos left out: the show's name list holds " + std::to_string(fitting) +
+                     " pictures of these names");
   for (std::size_t i = fitting; i < show.size(); ++i) {
     Note(show[i].source.display, "left out");
     if (!show[i].temporary.empty()) unlink(show[i].temporary.c_str());
@@ -245,7 +254,8 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   }
   if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
     RemoveStaleTemporaries(place.directory);
-    return Fail(kNotWritten, place.manifest_path, std::string("cannot write: ") + std::strerror(errno));
+    return Fail(kNotWritten, place.manifest_path,
+                std::string("cannot write: ") + std::strerror(errno));
   }
   for (const ShowPicture& picture : show) {
     if (picture.temporary.empty()) continue;
@@ -258,13 +268,15 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   SyncDirectory(place.directory);
   if (!ReplaceWholeFile(place.catalogue_path,
                         CatalogueText(place.old_catalogue, place.dest, show, titles))) {
-    return Fail(kNotWritten, place.catalogue_path, std::string("cannot write: ") + std::strerror(errno));
+    return Fail(kNotWritten, place.catalogue_path,
+                std::string("cannot write: ") + std::strerror(errno));
   }
   for (const ManifestEntry& entry : old_entries) {
     if (in_show.count(entry.name) != 0) continue;
     if (unlink((place.directory + "/" + entry.name + ".cbm").c_str()) == 0) ++removed;
   }
-  if (all_made.size() != entries.size()) ReplaceWholeFile(place.manifest_path, ManifestText(entries));
+  if (all_made.size() != entries.size())
+    ReplaceWholeFile(place.manifest_path, ManifestText(entries));
   return 0;
 }
 
@@ -289,7 +301,8 @@ int RunImport(const std::vector<std::string>& arguments) {
     options.width = display ? display->first : 1920;
     options.height = display ? display->second : 1080;
   }
-  if (options.jobs == 0) options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (options.jobs == 0)
+    options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const PictureFormat format{options.width, options.height, options.pad, options.palette};
   const std::string format_key = FormatKey(format);
 
@@ -304,7 +317,8 @@ int RunImport(const std::vector<std::string>& arguments) {
   }
   // One import at a time in a picture directory.
   const int lock = open((directory + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock < 0) return Fail(kNotWritten, directory, std::string("cannot write: ") + std::strerror(errno));
+  if (lock < 0)
+    return Fail(kNotWritten, directory, std::string("cannot write: ") + std::strerror(errno));
   if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
     close(lock);
     return Fail(kNotWritten, directory, "another import is running on it");
@@ -315,7 +329,8 @@ int RunImport(const std::vector<std::string>& arguments) {
   const std::optional<std::string> old_catalogue = ReadWholeFile(catalogue_path);
   if (!old_catalogue) return Fail(kNotWritten, catalogue_path, "cannot read");
   const std::string manifest_path = directory + "/" + kManifestName;
-  const std::vector<ManifestEntry> old_entries = ParseManifest(ReadWholeFile(manifest_path).value_or(""));
+  const std::vector<ManifestEntry> old_entries =
+      ParseManifest(ReadWholeFile(manifest_path).value_or(""));
   const ShowPlace place{dest, directory, catalogue_path, *old_catalogue, manifest_path};
 
   std::vector<SourceProblem> problems;
@@ -355,18 +370,22 @@ int RunImport(const std::vector<std::string>& arguments) {
   std::string output_error;  // the first picture file that could not be written
   {
     ProgressBar progress(jobs.size(), options.quiet);
-    const bool ran = RunPhotoJobs(jobs, format, options.jobs, [&](std::size_t job, const PhotoOutcome& outcome) {
-      ShowPicture& picture = candidates[job_candidate[job]];
-      if (outcome.made) {
-        picture.facts = outcome.facts;
-        picture.picture_bytes = FileBytes(picture.temporary);
-      } else {
-        made[job_candidate[job]] = false;
-        if (outcome.output_failed && output_error.empty()) output_error = outcome.error;
-        progress.Say("cbmtool: " + picture.source.display + ": skipped: " + outcome.error + "\n");
-      }
-      progress.Step();
-    }, error);
+    const bool ran = RunPhotoJobs(
+        jobs, format, options.jobs,
+        [&](std::size_t job, const PhotoOutcome& outcome) {
+          ShowPicture& picture = candidates[job_candidate[job]];
+          if (outcome.made) {
+            picture.facts = outcome.facts;
+            picture.picture_bytes = FileBytes(picture.temporary);
+          } else {
+            made[job_candidate[job]] = false;
+            if (outcome.output_failed && output_error.empty()) output_error = outcome.error;
+            progress.Say("cbmtool: " + picture.source.display + ": skipped: " + outcome.error +
+                         "\n");
+          }
+          progress.Step();
+        },
+        error);
     if (!ran) return Fail(kNotWritten, "import", error);
   }
   // A picture that could not be written (a full disk) would shrink the show: it stays as it was.

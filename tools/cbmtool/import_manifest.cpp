@@ -13,11 +13,20 @@ std::string Escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      default: out.push_back(c);
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -67,7 +76,8 @@ std::vector<ManifestEntry> ParseManifest(const std::string& bytes) {
     entry.format = Unescaped(fields[5]);
     entry.date_taken = Unescaped(fields[6]);
     entry.description = Unescaped(fields[7]);
-    if (!ParseNumber(fields[1], entry.picture_bytes) || !ParseNumber(fields[3], entry.source_bytes) ||
+    if (!ParseNumber(fields[1], entry.picture_bytes) ||
+        !ParseNumber(fields[3], entry.source_bytes) ||
         !ParseNumber(fields[4], entry.source_mtime_ns)) {
       continue;
     }

@@ -54,7 +54,8 @@ bool ParseSize(std::string_view text, ImportOptions& options) {
 
 // The value named `text` among `names`; none when it is none of them.
 template <typename Value, std::size_t N>
-std::optional<Value> Named(std::string_view text, const std::pair<std::string_view, Value> (&names)[N]) {
+std::optional<Value> Named(std::string_view text,
+                           const std::pair<std::string_view, Value> (&names)[N]) {
   for (const auto& [name, value] : names) {
     if (name == text) return value;
   }
@@ -113,7 +114,8 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
     // The options that take a value: "--name VALUE" or "--name=VALUE" ("-j N" or "-jN").
     std::string name = word;
     std::optional<std::string> value;
-    if (const std::size_t equals = word.find('='); word.starts_with("--") && equals != std::string::npos) {
+    if (const std::size_t equals = word.find('=');
+        word.starts_with("--") && equals != std::string::npos) {
       name = word.substr(0, equals);
       value = word.substr(equals + 1);
     } else if (word.starts_with("-j") && word.size() > 2) {

@@ -47,8 +47,8 @@ std::string NormalisedDate(const std::string& exif_date) {
 
 PhotoFacts ReadFacts(VipsImage* image) {
   PhotoFacts facts;
-  for (const char* field : {"exif-ifd2-DateTimeOriginal", "exif-ifd2-DateTimeDigitized",
-                            "exif-ifd0-DateTime"}) {
+  for (const char* field :
+       {"exif-ifd2-DateTimeOriginal", "exif-ifd2-DateTimeDigitized", "exif-ifd0-DateTime"}) {
     facts.date_taken = NormalisedDate(ExifFieldValue(StringField(image, field)));
     if (!facts.date_taken.empty()) break;
   }
@@ -106,8 +106,8 @@ Image Decoded(const std::string& path, const PictureFormat& format, std::string&
     image.reset(out);
   }
   if (format.pad) {
-    if (vips_gravity(image.get(), &out, VIPS_COMPASS_DIRECTION_CENTRE, format.width,
-                     format.height, "extend", VIPS_EXTEND_BLACK, nullptr) != 0) {
+    if (vips_gravity(image.get(), &out, VIPS_COMPASS_DIRECTION_CENTRE, format.width, format.height,
+                     "extend", VIPS_EXTEND_BLACK, nullptr) != 0) {
       error = VipsError("cannot pad");
       return nullptr;
     }
@@ -132,8 +132,9 @@ bool StartPhotoLibrary(const char* program) {
   if (VIPS_INIT(program) != 0) return false;
   // A photo that does not load is reported once, with the first error; the decoders' warnings
   // on the way would only repeat it.
-  g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING,
-                    [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+  g_log_set_handler(
+      "VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {},
+      nullptr);
   // Photos come from anywhere: the loaders libvips marks as unfit for untrusted input (PDF,
   // SVG, ImageMagick, and the like) stay off.
   vips_block_untrusted_set(TRUE);

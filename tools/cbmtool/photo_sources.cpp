@@ -33,7 +33,8 @@ bool AddFile(const std::string& path, const std::string& display, std::set<std::
   source.path = error ? path : absolute;
   source.display = display;
   source.bytes = static_cast<std::uint64_t>(info.st_size);
-  source.mtime_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  source.mtime_ns =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   sources.push_back(std::move(source));
   return true;
 }

@@ -51,7 +51,8 @@ bool PackInto(const std::string& bmp, const std::string& path, std::string& erro
     CodecStatus = CodecStatusNone;
     PackStream(input, output);
     good = CodecStatus == CodecStatusNone && std::fflush(output) == 0 && fsync(fd) == 0;
-    if (!good && CodecStatus == CodecStatusNone) error = path + ": cannot write: " + std::strerror(errno);
+    if (!good && CodecStatus == CodecStatusNone)
+      error = path + ": cannot write: " + std::strerror(errno);
     output_failed = !good && CodecStatus == CodecStatusNone;
   } else {
     output_failed = false;

@@ -23,8 +23,8 @@ constexpr std::size_t kJobsAhead = 2;  // jobs a worker holds, so it never waits
 
 struct Worker {
   pid_t pid = -1;
-  int to = -1;    // its standard input
-  int from = -1;  // its standard output
+  int to = -1;                   // its standard input
+  int from = -1;                 // its standard output
   std::deque<std::size_t> jobs;  // sent, not yet answered, oldest first
 };
 
@@ -89,7 +89,8 @@ void Stop(Worker& worker) {
 bool SendJob(Worker& worker, const PhotoJob& job, std::size_t index) {
   for (const std::string* text : {&job.source, &job.output}) {
     const auto length = static_cast<std::uint32_t>(text->size());
-    if (!WriteFully(worker.to, &length, sizeof length) || !WriteFully(worker.to, text->data(), text->size())) {
+    if (!WriteFully(worker.to, &length, sizeof length) ||
+        !WriteFully(worker.to, text->data(), text->size())) {
       return false;
     }
   }
@@ -102,7 +103,8 @@ PhotoOutcome OutcomeOf(const OutcomeRecord& record) {
   outcome.made = record.made != 0;
   outcome.output_failed = record.output_failed != 0;
   outcome.error.assign(record.error, strnlen(record.error, sizeof record.error));
-  outcome.facts.date_taken.assign(record.date_taken, strnlen(record.date_taken, sizeof record.date_taken));
+  outcome.facts.date_taken.assign(record.date_taken,
+                                  strnlen(record.date_taken, sizeof record.date_taken));
   outcome.facts.description.assign(record.description,
                                    strnlen(record.description, sizeof record.description));
   return outcome;
@@ -117,12 +119,15 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
   // A worker that has died must not end this program when it is written to.
   signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> arguments = {
-      kPhotoWorkerProgram, "--worker", std::to_string(format.width), std::to_string(format.height),
-      format.pad ? "1" : "0", format.palette ? "1" : "0"};
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), jobs.size());
+      kPhotoWorkerProgram,          "--worker",
+      std::to_string(format.width), std::to_string(format.height),
+      format.pad ? "1" : "0",       format.palette ? "1" : "0"};
+  const std::size_t count =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), jobs.size());
   std::vector<Worker> pool(count);
   std::size_t started = 0;
-  for (Worker& worker : pool) if (Start(arguments, worker)) ++started;
+  for (Worker& worker : pool)
+    if (Start(arguments, worker)) ++started;
   if (started == 0) {
     error = WorkerProgram() + ": cannot start: " + std::strerror(errno);
     return false;
@@ -212,6 +217,7 @@ std::optional<std::pair<int, int>> DisplaySizeFromWorker() {
   Stop(worker);
   int width = 0;
   int height = 0;
-  if (std::sscanf(text, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) return std::nullopt;
+  if (std::sscanf(text, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+    return std::nullopt;
   return std::make_pair(std::min(width, 32767), std::min(height, 32767));
 }

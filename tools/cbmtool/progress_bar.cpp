@@ -29,8 +29,8 @@ void ProgressBar::Say(const std::string& line) {
 void ProgressBar::Draw() {
   if (!shown_) return;
   const auto filled = static_cast<int>(done_ * kBarWidth / total_);
-  std::fprintf(stderr, "\rimporting [%.*s%*s] %zu/%zu", filled,
-               "##############################", kBarWidth - filled, "", done_, total_);
+  std::fprintf(stderr, "\rimporting [%.*s%*s] %zu/%zu", filled, "##############################",
+               kBarWidth - filled, "", done_, total_);
   std::fflush(stderr);
 }
 

@@ -4,7 +4,6 @@
 
 #include "platform/kernel/utf8_text.h"
 
-
 namespace {
 
 constexpr std::size_t kLongestTitle = 255;
@@ -34,10 +33,16 @@ std::string OneLine(std::string text) {
 std::string ShowTitle(const std::string& path, const PhotoFacts& facts, TitleSource source) {
   std::string title;
   switch (source) {
-    case TitleSource::kNone: return {};
-    case TitleSource::kExif: title = facts.description; break;
-    case TitleSource::kDate: title = facts.date_taken.substr(0, 16); break;
-    case TitleSource::kName: break;
+    case TitleSource::kNone:
+      return {};
+    case TitleSource::kExif:
+      title = facts.description;
+      break;
+    case TitleSource::kDate:
+      title = facts.date_taken.substr(0, 16);
+      break;
+    case TitleSource::kName:
+      break;
   }
   if (title.empty()) title = NameTitle(path);
   return OneLine(AnsiFromUtf8Closest(title));
