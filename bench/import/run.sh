@@ -49,11 +49,13 @@ import() {
 
 echo "== cbmtool import: $count photos of 4000x3000 into 1920x1080 pictures, $cores cores (load now: $(cut -d' ' -f1 /proc/loadavg))"
 read -r one_s one_kb < <(import 1 "$count")
+read -r mid_s _ < <(import $((cores / 2)) "$count")
 read -r all_s all_kb < <(import "$cores" "$count")
 read -r half_s half_kb < <(import "$cores" $((count / 2)))
 awk -v n="$count" -v c="$cores" -v s1="$one_s" -v sa="$all_s" -v k1="$one_kb" -v ka="$all_kb" \
-    -v kh="$half_kb" 'BEGIN {
+    -v kh="$half_kb" -v sm="$mid_s" 'BEGIN {
   printf "-j 1:   %6.2f s  %6.2f photos/s  peak %4d MB\n", s1, n / s1, k1 / 1024
+  printf "-j %-3d  %6.2f s  %6.2f photos/s  speed-up %.2f\n", int(c / 2), sm, n / sm, s1 / sm
   printf "-j %-3d  %6.2f s  %6.2f photos/s  peak %4d MB (largest process)\n", c, sa, n / sa, ka / 1024
   printf "speed-up %.2f on %d cores (goal: at least %.1f)\n", s1 / sa, c, 0.7 * c
   printf "peak with %d photos: %d MB, with %d: %d MB (goal: no growth with the number of photos)\n", n / 2, kh / 1024, n, ka / 1024
