@@ -378,6 +378,18 @@ TEST(cbmtool_import, OneWorkerOrEightMakeTheSameBytes) {
   }
 }
 
+TEST(cbmtool_import, ADestDirectoryOfItsOwnIsNamedByItsAbsolutePath) {
+  PhotoWorld world;
+  world.WritePhoto("a.png", Solid(8, 8, kRed));
+  ASSERT_EQ(world.Cbmtool("import --size 8x8 -q --dest ../shows/holiday .").exit_code, 0);
+  const fs::path dest = world.windows_directory() / "shows" / "holiday";
+  EXPECT_TRUE(fs::is_regular_file(dest / "0.cbm"));
+  EXPECT_NE(world.ReadFile(world.windows_directory() / "kovashow.ini")
+                .find("[Paths]\nDest=" + dest.string() + "\n"),
+            std::string::npos);
+  EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+}
+
 TEST(cbmtool_import, UsageErrorsAndAShowThatCannotBeWritten) {
   PhotoWorld world;
   world.WritePhoto("a.png", Solid(8, 8, kRed));
