@@ -117,6 +117,17 @@ TEST(cbmtool_import, EveryKindOfPhotoShowsUprightFittedAndFlattened) {
   EXPECT_EQ(world.Cbmtool("check").exit_code, 0);
 }
 
+TEST(cbmtool_import, APhotoInAnotherColourSpaceShowsInItsOwnColours) {
+  PhotoWorld world;
+  // Pure green in the P3 space is 117 251 76: shown as those numbers, it would look grey-green.
+  PhotoSpec wide_gamut = Solid(20, 20, {0, 255, 0});
+  wide_gamut.profile = "p3";
+  world.WritePhoto("p3.png", wide_gamut);
+  ASSERT_EQ(world.Cbmtool("import --size 20x20 -q .").exit_code, 0);
+  const Rgb seen = SnapshotPixel(world.RunSaver(60, 60, 1)[0], 30, 30);
+  EXPECT_TRUE(Near(seen, {0, 255, 0}, 30)) << seen[0] << " " << seen[1] << " " << seen[2];
+}
+
 TEST(cbmtool_import, PaddedPicturesKeepTheirShapeWhenStretched) {
   PhotoWorld world;
   world.WritePhoto("wide.png", Halves(400, 100, kGreen, kBlue));

@@ -59,6 +59,15 @@ void PhotoWorld::WritePhoto(const std::string& name, const PhotoSpec& spec) cons
     if (vips_extract_band(image, &saved, 0, "n", 3, nullptr) != 0) throw std::runtime_error("band");
     g_object_unref(image);
   }
+  if (!spec.profile.empty()) {
+    VipsImage* converted = nullptr;
+    if (vips_icc_transform(saved, &converted, spec.profile.c_str(), "input_profile", "srgb",
+                           nullptr) != 0) {
+      throw std::runtime_error("cannot convert to " + spec.profile);
+    }
+    g_object_unref(saved);
+    saved = converted;
+  }
   if (spec.orientation != 0) vips_image_set_int(saved, "orientation", spec.orientation);
   // A PNG keeps the description as its Title text, byte for byte; libvips writes EXIF texts
   // in ASCII only.

@@ -25,6 +25,9 @@ struct PhotoSpec {
   int orientation = 0;      // EXIF orientation, 0: none written
   std::string description;  // EXIF ImageDescription; the Title text of a PNG
   std::string date_taken;   // EXIF DateTimeOriginal, "YYYY:MM:DD HH:MM:SS"
+  // A colour profile libvips knows ("p3"): the pixels are converted into it, and the file
+  // carries it.
+  std::string profile;
 };
 
 struct ToolRun {
