@@ -1,7 +1,8 @@
 // The profile functions over ProfileText: every call reads the file afresh, and every write
 // replaces it whole, so other programs' changes are seen at the next call and a failed write
 // leaves the old file as it was. A file that reads as UTF-8 (utf8_text.h) gives its texts in
-// ANSI and takes the texts written to it in UTF-8.
+// ANSI and takes the texts written to it in UTF-8, unless it is one of the platform's own
+// settings files (WIN.INI, SYSTEM.INI, CONTROL.INI), which are always in the 8-bit set.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -21,12 +22,31 @@ namespace {
 constexpr char kWinIni[] = "win.ini";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The platform's own settings files: written by the system in its 8-bit set, and holding bytes
+// that are no text (the scrambled password) which could happen to form valid UTF-8.
+bool IsPlatformSettingsFile(LPCSTR file) {
+  if (file == nullptr) return false;
+  const std::string_view path(file);
+  const std::size_t slash = path.find_last_of("\\/");
+  const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  for (const char* own : {kWinIni, "system.ini", "control.ini"}) {
+    if (lstrcmpi(name.c_str(), own) == 0) return true;
+  }
+  return false;
+}
+
+// Whether the texts of `file`, whose bytes are `bytes`, are UTF-8 (utf8_text.h); never for the
+// platform's own settings files.
+bool HoldsUtf8(LPCSTR file, std::string_view bytes) {
+  return !IsPlatformSettingsFile(file) && ReadsAsUtf8(bytes);
+}
+
 // The profile's text in ANSI; a missing or unreadable file reads as an empty one.
 ProfileText ReadProfile(LPCSTR file) {
   const std::string path = MapSystemPath(file);
   const std::optional<std::string> bytes =
       path.empty() ? std::nullopt : ReadWholeFile(path);
-  if (bytes && ReadsAsUtf8(*bytes)) return ProfileText(AnsiFromUtf8Closest(*bytes));
+  if (bytes && HoldsUtf8(file, *bytes)) return ProfileText(AnsiFromUtf8Closest(*bytes));
   return ProfileText(bytes.value_or(std::string()));
 }
 
@@ -125,7 +145,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   const std::optional<std::string> old_bytes = ReadWholeFile(path);
   if (!old_bytes) return FALSE;  // never replace a file that could not be read
   // A UTF-8 file keeps its byte-order mark (if any) and gets the change in UTF-8.
-  const bool utf8 = ReadsAsUtf8(*old_bytes);
+  const bool utf8 = HoldsUtf8(file, *old_bytes);
   const std::string_view mark = utf8 && old_bytes->starts_with(kByteOrderMark) ? kByteOrderMark : "";
   ProfileText profile(std::string_view(*old_bytes).substr(mark.size()));
   const std::string file_section = *InFileForm(section, utf8);

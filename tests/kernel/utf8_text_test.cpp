@@ -91,6 +91,21 @@ TEST_F(kernel_utf8_profile, AUtf8FileReadsInAnsiAndStaysUtf8WhenWritten) {
                                             "d\xC5\xBA\r\ntree=Gr\xC3\xBCn\r\n")
         << mark;
   }
+  // The platform's own settings files are always in the 8-bit set: a scrambled password may be
+  // any bytes, valid UTF-8 among them.
+  struct Own {
+    const char* named;    // as the caller names it
+    const char* on_disk;  // the file in the Windows directory
+  };
+  for (const Own& own : {Own{"control.ini", "control.ini"}, Own{"WIN.INI", "WIN.INI"},
+                         Own{"C:\\System.ini", "System.ini"}}) {
+    WriteFile(own.on_disk, "[ScreenSaver]\nPassword=\xC3\xA9\xC5\x81\n");
+    char buffer[16];
+    GetPrivateProfileString("ScreenSaver", "Password", "", buffer, sizeof buffer, own.named);
+    EXPECT_STREQ(buffer, "\xC3\xA9\xC5\x81") << own.named;
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Other", "\xE9", own.named));
+    EXPECT_NE(ReadFile(own.on_disk).find("Other=\xE9\n"), std::string::npos) << own.named;
+  }
   // A file in the 8-bit set reads and is written as it stands.
   WriteFile("kovashow.ini",
             "[Pictures]\nbug=Marienk\xE4"
