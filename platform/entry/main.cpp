@@ -1,5 +1,5 @@
-// The program entry: picks the screen, registers the module's resources, works out whether
-// another saver runs, and hands the command line to the module's main routine.
+// The program entry: works out whether another saver runs, picks the screen, registers the
+// module's resources, and hands the command line to the module's main routine.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/entry/environment_settings.h"
+#include "platform/entry/host_command_line.h"
 #include "platform/entry/instance_lock.h"
 #include "platform/entry/tick_observer.h"
 #include "platform/headless/headless_screen.h"
@@ -23,18 +24,28 @@ namespace {
 // What the module sees as the other instance's handle; any non-zero value does.
 constexpr HINSTANCE kPreviousInstance = 0x7F00;
 
+// A headless run whose key press at KOVASHOW_TICKS did not end it.
+constexpr int kTicksOverrunExit = 3;
+
+// The screen a second saver gets: it makes no window, so nothing may reach the display (a
+// full-screen window there would take the focus and the grabs from the saver that runs).
+constexpr int kUnusedScreenSide = 1;
+
 void PrintUsage() {
   std::puts(
-      "usage: kovashow [/s | /c]\n"
+      "usage: kovashow [/s | /c | --root | --window-id ID]\n"
       "\n"
-      "  /s   run the screen saver (also -s or s)\n"
-      "  /c   set the screen saver up, owned by the active window (also -c or c)\n"
+      "  /s              run the screen saver (also -s or s)\n"
+      "  /c              set the screen saver up, owned by the active window (also -c or c)\n"
+      "  --root          run the screen saver in XSCREENSAVER_WINDOW, else the root window\n"
+      "  --window-id ID  run the screen saver in the X window ID (decimal or 0x-hexadecimal)\n"
       "  anything else sets it up without an owner\n"
       "\n"
       "Environment:\n"
       "  KOVASHOW_SCREEN=WIDTHxHEIGHT    run on a headless screen of that size\n"
       "  KOVASHOW_SNAPSHOTS=DIR          headless: write DIR/tick-0001.png, ... after each slide\n"
-      "  KOVASHOW_TICKS=N                headless: end with a key press after N slides\n"
+      "  KOVASHOW_TICKS=N                headless: end with a key press after N slides; a run\n"
+      "                                  that goes on after it ends at the next, with code 3\n"
       "  KOVASHOW_WINDOWED=WIDTHxHEIGHT  on the desktop: run in a window of that size\n"
       "  XSCREENSAVER_WINDOW=ID          on an X display: draw into the window of that id (decimal\n"
       "                                  or 0x-hexadecimal) set by a screen-saver host; wins\n"
@@ -77,26 +88,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::unique_ptr<Screen> screen;
-  HeadlessScreen* headless = nullptr;
-  if (settings.headless_width) {
-    auto made = std::make_unique<HeadlessScreen>(*settings.headless_width,
-                                                 *settings.headless_height);
-    headless = made.get();
-    screen = std::move(made);
-  } else {
-    const DesktopUse use =
-        ModuleRunsFullScreen(command_line.c_str()) ? DesktopUse::Saver : DesktopUse::Dialogs;
-    screen = CreateDesktopScreen(use, error);
-    if (!screen) {
-      std::fprintf(stderr, "kovashow: %s\n", error.c_str());
-      return 1;
-    }
-  }
-  InstallScreen(screen.get());
+  // A host's command line runs the saver, drawing into the host's window.
+  const std::optional<HostWindow> host = ReadHostCommandLine(command_line);
+  if (host) command_line = "/s";
+  const bool full_screen = ModuleRunsFullScreen(command_line.c_str()) != FALSE;
 
-  HINSTANCE instance = RegisterModule(ModuleResourceTable());
-
+  // Which other saver runs is known before anything reaches the display.
   std::vector<char> windows_directory(1024, '\0');
   UINT length = GetWindowsDirectory(windows_directory.data(),
                                     static_cast<UINT>(windows_directory.size()));
@@ -104,14 +101,46 @@ int main(int argc, char** argv) {
   if (length > 0 && length < windows_directory.size()) {
     lock = std::make_unique<InstanceLock>(std::string(windows_directory.data(), length));
   }
-  HINSTANCE previous = (lock && lock->another_instance_runs()) ? kPreviousInstance : 0;
+  const bool another_runs = lock && lock->another_instance_runs();
+
+  std::unique_ptr<Screen> screen;
+  HeadlessScreen* headless = nullptr;
+  if (settings.headless_width) {
+    auto made = std::make_unique<HeadlessScreen>(*settings.headless_width,
+                                                 *settings.headless_height);
+    headless = made.get();
+    screen = std::move(made);
+  } else if (full_screen && another_runs) {
+    screen = std::make_unique<HeadlessScreen>(kUnusedScreenSide, kUnusedScreenSide);
+  } else {
+    const DesktopUse use = full_screen ? DesktopUse::Saver : DesktopUse::Dialogs;
+    screen = CreateDesktopScreen(use, host.value_or(HostWindow{}), error);
+    if (!screen) {
+      std::fprintf(stderr, "kovashow: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  InstallScreen(screen.get());
+  PaintDesktop();
+
+  HINSTANCE instance = RegisterModule(ModuleResourceTable());
+  HINSTANCE previous = another_runs ? kPreviousInstance : 0;
 
   std::unique_ptr<TickObserver> ticks;
   if (headless && (!settings.snapshot_directory.empty() || settings.tick_limit != 0)) {
     ticks = std::make_unique<TickObserver>(*headless, settings.snapshot_directory,
                                            settings.tick_limit);
-    SetDispatchObserver([observer = ticks.get()](const MSG& msg) {
+    SetDispatchObserver([observer = ticks.get(), limit = settings.tick_limit](const MSG& msg) {
       observer->after_dispatch(msg);
+      if (observer->overran()) {
+        // Whatever is open (a password prompt nobody answers) the virtual clock would run the
+        // slide timer for ever.
+        std::fprintf(stderr,
+                     "kovashow: KOVASHOW_TICKS=%lu: the show went on after the key press "
+                     "(a dialog is open); ending the run\n",
+                     limit);
+        std::exit(kTicksOverrunExit);
+      }
     });
   }
 

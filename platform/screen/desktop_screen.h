@@ -12,9 +12,21 @@ enum class DesktopUse {
   Dialogs,  // the set-up dialogs: an ordinary desktop window that holds them, nothing held
 };
 
-// Opens the desktop screen for `use`: inside the window named by XSCREENSAVER_WINDOW, else a
-// window of KOVASHOW_WINDOWED=WIDTHxHEIGHT, else, for the saver, full screen on the primary
-// display and, for the dialogs, a 640 x 480 window titled "kovashow set-up" that takes the
-// keyboard focus. Null, with a one-line reason in `error`, when there is no display to open or
-// a variable does not parse.
-std::unique_ptr<Screen> CreateDesktopScreen(DesktopUse use, std::string& error);
+// A screen-saver host's window for the saver to draw into, named on the command line as such
+// hosts name it: "--root" (the host's own window, XSCREENSAVER_WINDOW, else the root window) or
+// "--window-id ID".
+struct HostWindow {
+  bool root = false;
+  std::string window_id;  // the ID after --window-id, as given; empty when not given
+
+  bool asked() const { return root || !window_id.empty(); }
+};
+
+// Opens the desktop screen for `use`: inside the window `host` names, else inside the window
+// named by XSCREENSAVER_WINDOW, else a window of KOVASHOW_WINDOWED=WIDTHxHEIGHT, else, for the
+// saver, full screen on the primary display and, for the dialogs, a 640 x 480 window titled
+// "kovashow set-up" that takes the keyboard focus. Inside a host's window the screen reports no
+// input: the host holds it. Null, with a one-line reason in `error`, when there is no display
+// to open, a variable does not parse or the window named does not exist.
+std::unique_ptr<Screen> CreateDesktopScreen(DesktopUse use, const HostWindow& host,
+                                            std::string& error);

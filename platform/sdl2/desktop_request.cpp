@@ -40,9 +40,9 @@ std::optional<std::uintptr_t> WindowId(std::string_view text) {
 
 }  // namespace
 
-DesktopEnvironment DesktopEnvironment::FromProcess() {
+DesktopEnvironment DesktopEnvironment::FromProcess(const HostWindow& host) {
   return {Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"), Variable("KOVASHOW_WINDOWED"),
-          Variable("XSCREENSAVER_WINDOW")};
+          Variable("XSCREENSAVER_WINDOW"), host};
 }
 
 std::optional<DesktopRequest> ReadDesktopRequest(const DesktopEnvironment& environment,
@@ -55,19 +55,34 @@ std::optional<DesktopRequest> ReadDesktopRequest(const DesktopEnvironment& envir
   DesktopRequest request;
   request.video_driver = environment.display.empty() ? "wayland" : "x11";
   request.title = use == DesktopUse::Saver ? kSaverTitle : kDialogsTitle;
-  if (!environment.xscreensaver_window.empty()) {
-    std::optional<std::uintptr_t> id = WindowId(environment.xscreensaver_window);
+  // The window a host names: on the command line, else in XSCREENSAVER_WINDOW.
+  const HostWindow& host = environment.host;
+  std::string id_text, source;
+  if (!host.window_id.empty()) {
+    id_text = host.window_id;
+    source = "--window-id";
+  } else if (!environment.xscreensaver_window.empty()) {
+    id_text = environment.xscreensaver_window;
+    source = "XSCREENSAVER_WINDOW";
+  } else if (host.root) {
+    source = "--root";
+  }
+  if (!source.empty()) {
+    std::optional<std::uintptr_t> id = std::uintptr_t{0};  // the root window
+    if (!id_text.empty()) id = WindowId(id_text);
     if (!id) {
-      error = "XSCREENSAVER_WINDOW=\"" + environment.xscreensaver_window +
+      error = source + (host.window_id.empty() ? "=" : " ") + "\"" + id_text +
               "\" is not a window id (a number such as 0x2a00007)";
       return std::nullopt;
     }
     if (environment.display.empty()) {
-      error = "XSCREENSAVER_WINDOW names an X window, but DISPLAY is unset";
+      error = source + " names an X window, but DISPLAY is unset";
       return std::nullopt;
     }
     request.mode = DesktopRequest::Mode::Foreign;
     request.foreign_window = *id;
+    request.foreign_source = source;
+    request.host_holds_input = use == DesktopUse::Saver;
     return request;
   }
   if (!environment.windowed.empty()) {

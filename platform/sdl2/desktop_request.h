@@ -14,8 +14,9 @@ struct DesktopEnvironment {
   std::string wayland_display;      // WAYLAND_DISPLAY
   std::string windowed;             // KOVASHOW_WINDOWED, "WIDTHxHEIGHT"
   std::string xscreensaver_window;  // XSCREENSAVER_WINDOW, the X window id to draw into
+  HostWindow host;                  // from the command line
 
-  static DesktopEnvironment FromProcess();
+  static DesktopEnvironment FromProcess(const HostWindow& host);
 };
 
 struct DesktopRequest {
@@ -27,7 +28,12 @@ struct DesktopRequest {
   Mode mode = Mode::FullScreen;
   int width = 0;   // Windowed only
   int height = 0;  // Windowed only
-  std::uintptr_t foreign_window = 0;
+  std::uintptr_t foreign_window = 0;  // Foreign only; 0 is the root window
+  std::string foreign_source;         // what named it, for messages: "--window-id", "--root"
+                                      // or "XSCREENSAVER_WINDOW"
+  // Foreign only: the host holds the input, so the screen reports none. So for the saver, whose
+  // host stops it with a signal; the set-up dialogs in a foreign window still take input.
+  bool host_holds_input = false;
   // The title of a window of our own (FullScreen, Windowed): what the window is for.
   std::string title;
   // SDL's video driver for the display that is there: "x11" when DISPLAY names one (also
@@ -47,7 +53,9 @@ inline constexpr int kDialogsWindowHeight = 480;
 inline constexpr char kSaverTitle[] = "kovashow";
 inline constexpr char kDialogsTitle[] = "kovashow set-up";
 
-// The request the environment makes for `use`: XSCREENSAVER_WINDOW wins over KOVASHOW_WINDOWED,
+// The request the environment makes for `use`: the host's window from the command line (its id
+// read as XSCREENSAVER_WINDOW's is; --root is XSCREENSAVER_WINDOW when that is set, else the
+// root window) wins over XSCREENSAVER_WINDOW, which wins over KOVASHOW_WINDOWED,
 // which wins over the use's own screen (full screen for the saver, a window of
 // kDialogsWindowWidth x kDialogsWindowHeight for the dialogs); the title is kSaverTitle or
 // kDialogsTitle. Empty, with a one-line reason in `error`, when there is no display at

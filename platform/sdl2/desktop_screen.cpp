@@ -3,8 +3,9 @@
 #include "platform/sdl2/desktop_request.h"
 #include "platform/sdl2/sdl_screen.h"
 
-std::unique_ptr<Screen> CreateDesktopScreen(DesktopUse use, std::string& error) {
-  const DesktopEnvironment environment = DesktopEnvironment::FromProcess();
+std::unique_ptr<Screen> CreateDesktopScreen(DesktopUse use, const HostWindow& host,
+                                            std::string& error) {
+  const DesktopEnvironment environment = DesktopEnvironment::FromProcess(host);
   std::optional<DesktopRequest> request = ReadDesktopRequest(environment, use, error);
   if (!request) return nullptr;
   std::string reason;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/sdl2/foreign_window.h"
 #include "platform/sdl2/input_translation.h"
 #include "platform/sdl2/pointer_query.h"
 
@@ -19,6 +20,9 @@ void SetHints(const DesktopRequest& request) {
   // A screen saver leaves the desktop's own blanking and power saving alone.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Left alone, SDL minimises a grabbed full-screen window on Alt+Tab and lets the keyboard go:
+  // a way past the saver's closing check.
+  SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "kovashow");
 }
 
@@ -58,7 +62,8 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::s
       opened = screen->open_windowed(request.width, request.height, request.title, error);
       break;
     case DesktopRequest::Mode::Foreign:
-      opened = screen->open_foreign(request.foreign_window, error);
+      opened = screen->open_foreign(request.foreign_window, request.foreign_source, error);
+      screen->reports_input_ = !request.host_holds_input;
       break;
   }
   if (!opened) return nullptr;
@@ -98,6 +103,10 @@ bool SdlScreen::open_full_screen(const std::string& title, std::string& error) {
   take_focus();
   SDL_SetWindowKeyboardGrab(window_.get(), SDL_TRUE);
   SDL_SetWindowMouseGrab(window_.get(), SDL_TRUE);
+  std::vector<SDL_Window*> covers;
+  for (Cover& cover : covers_) covers.push_back(cover.window.get());
+  hold_.emplace(window_.get(), covers);
+  renew_hold();
   return true;
 }
 
@@ -131,10 +140,13 @@ bool SdlScreen::open_windowed(int width, int height, const std::string& title,
   return true;
 }
 
-bool SdlScreen::open_foreign(std::uintptr_t window_id, std::string& error) {
-  window_.reset(SDL_CreateWindowFrom(reinterpret_cast<const void*>(window_id)));
+bool SdlScreen::open_foreign(std::uintptr_t window_id, const std::string& source,
+                             std::string& error) {
+  std::optional<std::uintptr_t> window = FindForeignWindow(window_id, source, error);
+  if (!window) return false;
+  window_.reset(SDL_CreateWindowFrom(reinterpret_cast<const void*>(*window)));
   if (!window_) {
-    error = SdlFailure("cannot draw into the window XSCREENSAVER_WINDOW names");
+    error = SdlFailure(("cannot draw into the window " + source + " names").c_str());
     return false;
   }
   int width = 0;
@@ -168,6 +180,12 @@ void SdlScreen::take_focus() {
   SDL_SetWindowInputFocus(window_.get());
 }
 
+void SdlScreen::renew_hold() {
+  hold_lost_ = false;
+  hold_->take();
+  next_renewal_ms_ = now_ms() + InputHold::kRenewMs;
+}
+
 void SdlScreen::present(const RECT& dirty) {
   const int left = std::max<int>(dirty.left, 0);
   const int top = std::max<int>(dirty.top, 0);
@@ -196,12 +214,15 @@ std::uint64_t SdlScreen::now_ms() const { return SDL_GetTicks64() - start_ticks_
 std::vector<InputEvent> SdlScreen::wait_for_input(std::optional<std::uint64_t> deadline_ms) {
   std::vector<InputEvent> input;
   for (;;) {
+    // A held screen also wakes when its hold is due for renewal.
+    std::optional<std::uint64_t> wake = deadline_ms;
+    if (hold_) wake = std::min(deadline_ms.value_or(UINT64_MAX), next_renewal_ms_);
     SDL_Event event;
     bool got = false;
-    if (!deadline_ms) {
+    if (!wake) {
       got = SDL_WaitEvent(&event) != 0;
-    } else if (std::uint64_t now = now_ms(); now < *deadline_ms) {
-      const std::uint64_t wait = std::min<std::uint64_t>(*deadline_ms - now, INT_MAX);
+    } else if (std::uint64_t now = now_ms(); now < *wake) {
+      const std::uint64_t wait = std::min<std::uint64_t>(*wake - now, INT_MAX);
       got = SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0;
     } else {
       got = SDL_PollEvent(&event) != 0;
@@ -220,12 +241,17 @@ std::vector<InputEvent> SdlScreen::wait_for_input(std::optional<std::uint64_t> d
         input.push_back(lost);
       }
     }
+    if (hold_ && (hold_lost_ || now_ms() >= next_renewal_ms_)) renew_hold();
     if (!input.empty()) return input;
     if (deadline_ms && now_ms() >= *deadline_ms) return input;
   }
 }
 
 void SdlScreen::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+  if (event.type == SDL_WINDOWEVENT && hold_ && event.window.event != SDL_WINDOWEVENT_CLOSE) {
+    handle_held_window_event(event.window);
+    return;
+  }
   if (event.type == SDL_WINDOWEVENT) {
     const bool ours = event.window.windowID == SDL_GetWindowID(window_.get());
     if (ours && event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -253,7 +279,30 @@ void SdlScreen::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
   } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
     position = frame_point(event.button.windowID, event.button.x, event.button.y);
   }
-  TranslateInput(event, position, now_ms(), out);
+  if (reports_input_) TranslateInput(event, position, now_ms(), out);
+}
+
+void SdlScreen::handle_held_window_event(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      hold_lost_ = true;  // SDL has let go of the grabs
+      return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // A cover took the focus: it belongs to the frame's window.
+      if (event.windowID != SDL_GetWindowID(window_.get())) take_focus();
+      return;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (event.windowID == SDL_GetWindowID(window_.get())) {
+        SDL_RestoreWindow(window_.get());
+        SDL_ShowWindow(window_.get());
+        hold_lost_ = true;
+      }
+      return;
+    default:
+      handle_window_event(event);  // drawing afresh
+      return;
+  }
 }
 
 void SdlScreen::handle_window_event(const SDL_WindowEvent& event) {
@@ -271,11 +320,6 @@ void SdlScreen::handle_window_event(const SDL_WindowEvent& event) {
       return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (ours) focus_leaving_ = true;
-      return;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      // A cover took the focus: it belongs to the frame's window, and no other program has it.
-      focus_leaving_ = false;
-      take_focus();
       return;
     default:
       return;
@@ -315,6 +359,21 @@ void SdlScreen::set_cursor_position(POINT position) {
   const POINT now = cursor_position();
   if (now.x == target.x && now.y == target.y) return;
   SDL_WarpMouseInWindow(window_.get(), target.x, target.y);
+  warped_ = true;
 }
 
 void SdlScreen::show_cursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+SdlScreen::~SdlScreen() {
+  if (!warped_) return;
+  // SDL puts the pointer back where it last saw it move by itself when it destroys a window
+  // that moved it: the pointer stays where the program left it (the saver's button nudge).
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+  int after_x = 0, after_y = 0;
+  SDL_GetGlobalMouseState(&after_x, &after_y);
+  if (after_x != x || after_y != y) SDL_WarpMouseGlobal(x, y);
+}

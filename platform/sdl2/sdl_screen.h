@@ -3,19 +3,22 @@
 // The frame lives in memory; present() uploads the changed part to a streaming texture and
 // shows it, so what the windows drew stays until they draw again, also when the desktop asks
 // for the window to be drawn afresh. In full-screen mode the frame covers the primary display
-// (SDL's display 0), every other display gets a black window of its own, and the keyboard and
-// the pointer are grabbed by the frame's window while it has the focus, which it takes on
-// opening. A windowed screen and one inside a foreign window grab nothing: the first holds the
-// set-up dialogs or lets a person try the saver out, and takes the keyboard focus on opening so
-// that typing goes to it at once; in the second the host program holds the input. Closing our
-// window from the desktop (its close button) is reported as CloseRequest.
+// (SDL's display 0), every other display gets a black window of its own, and the frame's window
+// takes the focus and holds the keyboard and the pointer for the screen's whole life (see
+// InputHold): another program taking the focus changes nothing the module sees, so no
+// FocusLost is reported, and nothing typed (Alt+Tab included) minimises or hides it. A windowed
+// screen and one inside a foreign window grab nothing: the first holds the set-up dialogs or
+// lets a person try the saver out, and takes the keyboard focus on opening so that typing goes
+// to it at once; in the second the host program holds the input and, for the saver, the screen
+// reports none.
+// Closing our window from the desktop (its close button) is reported as CloseRequest.
 //
 // set_cursor_position() moves the real pointer (the window system calls it for SetCursorPos
 // only); a warp makes a motion event of its own, so a position the pointer is already at leaves
 // it where it is.
 //
 // Time is SDL's millisecond clock; wait_for_input() sleeps in SDL_WaitEventTimeout, so an idle
-// screen costs no CPU. Cursor positions are frame coordinates: the pointer's place on the
+// screen costs no CPU; a full-screen one wakes once a second to renew its hold on the input. Cursor positions are frame coordinates: the pointer's place on the
 // desktop less the frame window's origin, clamped to the frame.
 #pragma once
 
@@ -27,6 +30,7 @@
 
 #include "platform/screen/screen.h"
 #include "platform/sdl2/desktop_request.h"
+#include "platform/sdl2/input_hold.h"
 #include "platform/sdl2/sdl_handles.h"
 
 class SdlScreen final : public Screen {
@@ -34,6 +38,7 @@ class SdlScreen final : public Screen {
   // Opens the display as `request` asks. Null, with SDL's reason in `error`, when the display
   // cannot be opened or drawn on.
   static std::unique_ptr<SdlScreen> Open(const DesktopRequest& request, std::string& error);
+  ~SdlScreen() override;
 
   int width() const override { return frame_.width; }
   int height() const override { return frame_.height; }
@@ -55,13 +60,15 @@ class SdlScreen final : public Screen {
   SdlScreen() = default;
   bool open_full_screen(const std::string& title, std::string& error);
   bool open_windowed(int width, int height, const std::string& title, std::string& error);
-  bool open_foreign(std::uintptr_t window_id, std::string& error);
+  bool open_foreign(std::uintptr_t window_id, const std::string& source, std::string& error);
   bool prepare_frame(std::string& error);
   bool open_cover(const SDL_Rect& bounds, const std::string& title, std::string& error);
   void take_focus();
+  void renew_hold();
 
   void show_frame();  // draws the whole texture to the window
   void handle_window_event(const SDL_WindowEvent& event);
+  void handle_held_window_event(const SDL_WindowEvent& event);
   void translate(const SDL_Event& event, std::vector<InputEvent>& out);
   POINT frame_point(Uint32 window_id, int x, int y) const;
   POINT clamped(int x, int y) const;
@@ -74,8 +81,15 @@ class SdlScreen final : public Screen {
   SdlTexture texture_;
   std::vector<std::uint32_t> pixels_;
   Surface frame_;
-  // Focus moved away from the frame's window during the events being read; reported as
-  // FocusLost unless one of the screen's own windows took it.
+  // Windowed: focus moved away from the window during the events being read, reported as
+  // FocusLost unless it came back meanwhile.
   bool focus_leaving_ = false;
   bool focus_lost_ = false;  // FocusLost was reported and no FocusGained since
+  // Full screen: the hold on the input, when it is next renewed, and whether a loss of the
+  // focus during the events being read calls for it at once.
+  std::optional<InputHold> hold_;
+  std::uint64_t next_renewal_ms_ = 0;
+  bool hold_lost_ = false;
+  bool reports_input_ = true;  // false inside a host's window that holds the input
+  bool warped_ = false;        // set_cursor_position() has moved the pointer
 };

@@ -15,9 +15,12 @@ using namespace window_system;
 
 namespace {
 
-// An interval of 0 fires as often as the clock allows, once a millisecond at most, so that a
-// timer never keeps the clock from reaching the next input.
-std::uint64_t EffectiveInterval(DWORD interval_ms) { return std::max<DWORD>(interval_ms, 1); }
+// Timers fire on the system clock's tick, about 18.2 times a second: an interval shorter than
+// one tick (0 included) waits for the next, so no timer can keep the program busy.
+constexpr DWORD kSystemTickMs = 55;
+std::uint64_t EffectiveInterval(DWORD interval_ms) {
+  return std::max<DWORD>(interval_ms, kSystemTickMs);
+}
 
 bool Matches(const MSG& m, HWND filter, UINT first, UINT last) {
   if (filter != 0 && !IsSelfOrDescendant(m.hwnd, filter)) return false;

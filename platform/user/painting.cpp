@@ -216,6 +216,8 @@ void Expose(const RECT& screen_rect, HWND below_of) {
 
 }  // namespace window_system
 
+void PaintDesktop() { FillDesktop(ScreenBounds()); }
+
 void InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
   if (handle == 0) {
     std::vector<HWND> all = state().top_level;

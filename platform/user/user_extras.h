@@ -67,6 +67,10 @@ bool WaitForMessage(std::optional<std::uint64_t> limit_ms);
 // The screen's clock, in milliseconds; 0 with no screen.
 std::uint64_t CurrentTimeMs();
 
+// Paints the whole screen in the desktop colour, as the bare desktop behind every window looks,
+// so that where no window is, and where a window went away, are one colour.
+void PaintDesktop();
+
 // Is the cursor shown (the last SetCursor gave a cursor)?
 bool CursorShown();
 

@@ -14,8 +14,10 @@ constexpr DesktopUse kUses[] = {DesktopUse::Saver, DesktopUse::Dialogs};
 
 const char* NameOf(DesktopUse use) { return use == DesktopUse::Saver ? "saver" : "dialogs"; }
 
-DesktopEnvironment X11(std::string windowed, std::string xscreensaver_window = "") {
-  return DesktopEnvironment{":0", "", std::move(windowed), std::move(xscreensaver_window)};
+DesktopEnvironment X11(std::string windowed, std::string xscreensaver_window = "",
+                       HostWindow host = {}) {
+  return DesktopEnvironment{":0", "", std::move(windowed), std::move(xscreensaver_window),
+                            std::move(host)};
 }
 
 TEST(DesktopRequestTest, ReadsTheWindowSize) {
@@ -71,6 +73,45 @@ TEST(DesktopRequestTest, ReadsTheHostWindowInHexOrDecimalAndPrefersIt) {
   }
 }
 
+// A host's command line names the window to draw into: --window-id wins over
+// XSCREENSAVER_WINDOW, --root takes XSCREENSAVER_WINDOW when it is set and the root window (0)
+// when not.
+TEST(DesktopRequestTest, TheHostsCommandLineNamesTheWindow) {
+  struct Case {
+    const char* name;
+    const char* xscreensaver_window;
+    HostWindow host;
+    std::uintptr_t window;
+    const char* source;
+  };
+  for (const Case& c : {
+           Case{"window id", "", {false, "0x51"}, 0x51, "--window-id"},
+           Case{"window id over the variable", "0x99", {false, "81"}, 81, "--window-id"},
+           Case{"root", "", {true, ""}, 0, "--root"},
+           Case{"root in the host's window", "0x99", {true, ""}, 0x99, "XSCREENSAVER_WINDOW"},
+       }) {
+    std::string error;
+    std::optional<DesktopRequest> request =
+        ReadDesktopRequest(X11("800x600", c.xscreensaver_window, c.host), DesktopUse::Saver, error);
+    ASSERT_TRUE(request) << c.name << ": " << error;
+    EXPECT_EQ(request->mode, Mode::Foreign) << c.name;
+    EXPECT_EQ(request->foreign_window, c.window) << c.name;
+    EXPECT_EQ(request->foreign_source, c.source) << c.name;
+    EXPECT_TRUE(request->host_holds_input) << c.name;
+  }
+  // The set-up dialogs in a host's window still take their input.
+  std::string dialogs_error;
+  std::optional<DesktopRequest> dialogs =
+      ReadDesktopRequest(X11("", "0x99"), DesktopUse::Dialogs, dialogs_error);
+  ASSERT_TRUE(dialogs) << dialogs_error;
+  EXPECT_FALSE(dialogs->host_holds_input);
+  std::string error;
+  EXPECT_FALSE(ReadDesktopRequest(X11("", "", {false, "0x"}), DesktopUse::Saver, error));
+  EXPECT_EQ(error, "--window-id \"0x\" is not a window id (a number such as 0x2a00007)");
+  EXPECT_FALSE(ReadDesktopRequest({"", "wayland-0", "", "", {true, ""}}, DesktopUse::Saver, error));
+  EXPECT_EQ(error, "--root names an X window, but DISPLAY is unset");
+}
+
 // With nothing asked, the saver takes the whole display and the dialogs get a desktop window
 // of the smallest desktop's size; each window says what it is for.
 TEST(DesktopRequestTest, EachUseHasAScreenOfItsOwnWhenNothingIsAsked) {
@@ -106,15 +147,15 @@ TEST(DesktopRequestTest, NeedsADisplayAndPicksItsDriver) {
               "KOVASHOW_SCREEN=WIDTHxHEIGHT for the headless screen");
   }
 
-  std::optional<DesktopRequest> both = ReadDesktopRequest({":1", "wayland-0", "", ""}, DesktopUse::Saver, error);
+  std::optional<DesktopRequest> both = ReadDesktopRequest({":1", "wayland-0", "", "", {}}, DesktopUse::Saver, error);
   ASSERT_TRUE(both);
   EXPECT_EQ(both->mode, Mode::FullScreen);
   EXPECT_EQ(both->video_driver, "x11");
-  std::optional<DesktopRequest> wayland = ReadDesktopRequest({"", "wayland-0", "", ""}, DesktopUse::Dialogs, error);
+  std::optional<DesktopRequest> wayland = ReadDesktopRequest({"", "wayland-0", "", "", {}}, DesktopUse::Dialogs, error);
   ASSERT_TRUE(wayland);
   EXPECT_EQ(wayland->video_driver, "wayland");
   // An X window id means nothing to a Wayland-only desktop.
-  EXPECT_FALSE(ReadDesktopRequest({"", "wayland-0", "", "0x400001"}, DesktopUse::Saver, error));
+  EXPECT_FALSE(ReadDesktopRequest({"", "wayland-0", "", "0x400001", {}}, DesktopUse::Saver, error));
   EXPECT_EQ(error, "XSCREENSAVER_WINDOW names an X window, but DISPLAY is unset");
 }
 

@@ -15,7 +15,8 @@ e2e_cleanup() {
     kill "${e2e_pids[i]}" 2>/dev/null || true
     wait "${e2e_pids[i]}" 2>/dev/null || true
   done
-  rm -rf "$e2e_work"
+  # E2E_KEEP=1 keeps the screenshots and logs, to look at after a failure.
+  if [ -n "${E2E_KEEP:-}" ]; then echo "kept $e2e_work" >&2; else rm -rf "$e2e_work"; fi
 }
 trap e2e_cleanup EXIT
 
@@ -115,3 +116,92 @@ expect_pixel() {
 
 # cpu_ticks PID: user plus system time the process has used, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# start_wm: openbox on the display, managing what opens after it, as on a person's desktop.
+start_wm() {
+  command -v openbox >/dev/null || fail "openbox is missing (./run installs it)"
+  openbox --sm-disable >"$e2e_work/openbox.log" 2>&1 &
+  e2e_pids+=($!)
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_for "openbox to manage the screen" 20 wm_running
+}
+
+# start_shell NAME: an xterm titled NAME whose shell writes every byte typed into it, at once,
+# to $e2e_work/NAME.typed; waits until its window is there and sets shell_window to it.
+start_shell() {
+  : >"$e2e_work/$1.typed"
+  xterm -T "$1" -geometry 80x24+20+20 \
+    -e sh -c "stty raw -echo; exec cat >'$e2e_work/$1.typed'" &
+  e2e_pids+=($!)
+  shell_window=$(xdotool search --sync --name "^$1\$" | head -n1)
+  # The shell reads the terminal once stty has run; a byte typed now would still count.
+  sleep 0.5
+}
+
+# expect_nothing_typed NAME: the shell NAME received no byte.
+expect_nothing_typed() {
+  [ ! -s "$e2e_work/$1.typed" ] ||
+    fail "the shell behind the saver received: $(od -c "$e2e_work/$1.typed" | head -n3)"
+}
+
+# start_two_displays: an X server with two displays side by side, 800x600 (the primary) and
+# 640x480 to its right: Xorg's dummy driver with two heads. Xvfb cannot do it (its Xinerama
+# screens all sit at the origin, and its RandR has one output), so where Xorg or its dummy
+# driver is missing or cannot start (it needs root) the test is skipped.
+start_two_displays() {
+  local driver=/usr/lib/xorg/modules/drivers/dummy_drv.so
+  command -v Xorg >/dev/null && [ -e "$driver" ] ||
+    { echo "SKIP: two displays need Xorg and its dummy driver (xserver-xorg-video-dummy)"; exit "$E2E_SKIP"; }
+  cat >"$e2e_work/xorg.conf" <<'CONF'
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+  Option "Monitor-DUMMY0" "primary"
+  Option "Monitor-DUMMY1" "second"
+EndSection
+Section "Monitor"
+  Identifier "primary"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628
+  Option "PreferredMode" "800x600"
+  Option "Primary" "true"
+  Option "Enable" "true"
+EndSection
+Section "Monitor"
+  Identifier "second"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "640x480" 25.18 640 656 752 800 480 490 492 525
+  Option "PreferredMode" "640x480"
+  Option "RightOf" "primary"
+  Option "Enable" "true"
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "primary"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 1440 600
+  EndSubSection
+EndSection
+CONF
+  : >"$e2e_work/display"
+  Xorg -displayfd 3 -config "$e2e_work/xorg.conf" -logfile "$e2e_work/xorg.log" -noreset \
+    -nolisten tcp -novtswitch -sharevts 3>"$e2e_work/display" 2>"$e2e_work/xorg.err" &
+  xvfb_pid=$!
+  e2e_pids+=("$xvfb_pid")
+  local tries=200
+  until grep -q '^[0-9]' "$e2e_work/display"; do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ $((tries -= 1)) -le 0 ]; then
+      echo "SKIP: Xorg with the dummy driver did not start: $(tail -n1 "$e2e_work/xorg.err")"
+      exit "$E2E_SKIP"
+    fi
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$e2e_work/display")"
+  unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW KOVASHOW_WINDOWED KOVASHOW_SCREEN
+}

@@ -2,82 +2,7 @@
 # The saver itself, `kovashow /s`, on a private X server: the first picture and its texts on
 # the screen, the input that ends it and the input that does not, the hidden cursor, the grabs,
 # and its sleep between pictures. Usage: saver_tests.sh CASE (the functions named case_*).
-source "$(dirname "$0")/e2e_lib.sh"
-
-for tool in E2E_KOVASHOW E2E_CBMTOOL E2E_MAKE_SAMPLES; do
-  [ -x "${!tool:-}" ] || fail "$tool does not name the program (ctest sets it)"
-done
-
-# make_catalogue SPEED: a Windows directory in $e2e_work/windir whose catalogue holds the first
-# sample picture, packed by cbmtool, under its title; the slide interval is SPEED seconds.
-# Sets picture (the BMP), picture_width, picture_height and title.
-make_catalogue() {
-  local samples=$e2e_work/samples windir=$e2e_work/windir
-  mkdir -p "$samples" "$windir/pictures"
-  "$E2E_MAKE_SAMPLES" "$samples" >"$samples/catalogue.txt"
-  local file
-  IFS=$'\t' read -r file title <"$samples/catalogue.txt"
-  picture=$samples/$file
-  local name=${file%.bmp}
-  "$E2E_CBMTOOL" pack "$picture" "$windir/pictures/$name.cbm"
-  printf '[Pictures]\n%s=%s\n[Paths]\nDest=%s\n' "$name" "$title" "$windir/pictures" \
-    >"$windir/kovashow.ini"
-  printf '[Zentor Screen Saver]\nSpeed=%s\n' "$1" >"$windir/control.ini"
-  picture_width=$(identify -format '%w' "$picture")
-  picture_height=$(identify -format '%h' "$picture")
-  export KOVASHOW_WINDIR=$windir
-}
-
-start_saver() {
-  "$E2E_KOVASHOW" /s >"$e2e_work/saver.out" 2>"$e2e_work/saver.err" &
-  saver_pid=$!
-  e2e_pids+=("$saver_pid")
-  saver_started_ns=$(date +%s%N)
-}
-
-saver_ended() {
-  local state
-  state=$(awk '{ print $3 }' "/proc/$saver_pid/stat" 2>/dev/null || echo gone)
-  [ "$state" = Z ] || [ "$state" = gone ]
-}
-
-# wait_for_end: waits for the saver to end and sets saver_exit to its exit status.
-wait_for_end() {
-  wait_for "the saver to end" 20 saver_ended
-  saver_exit=0
-  wait "$saver_pid" || saver_exit=$?
-}
-
-expect_running() {
-  saver_ended && fail "the saver ended after $1: $(cat "$e2e_work/saver.err")"
-  return 0
-}
-
-# The area the picture takes on a screen of width x height, drawn centred at its own size.
-picture_left() { echo $((($1 - picture_width) / 2)); }
-picture_top() { echo $((($2 - picture_height) / 2)); }
-
-# shows_picture SHOT LEFT TOP: the picture's pixels, every one, at (LEFT, TOP).
-shows_picture() {
-  convert "$1" -crop "${picture_width}x${picture_height}+$2+$3" +repage "$e2e_work/crop.png"
-  local differing
-  differing=$(compare -metric AE "$e2e_work/crop.png" "$picture" null: 2>&1 || true)
-  [ "$differing" = 0 ]
-}
-
-# wait_for_picture WIDTH HEIGHT [X0 Y0]: waits until a screenshot shows the picture centred on
-# the WIDTH x HEIGHT screen whose top left is (X0, Y0); leaves the screenshot in $shot.
-wait_for_picture() {
-  local left=$((${3:-0} + $(picture_left "$1" "$2"))) top=$((${4:-0} + $(picture_top "$1" "$2")))
-  picture_seen() {
-    saver_ended && fail "the saver ended before it showed a picture: $(cat "$e2e_work/saver.err")"
-    shot=$(screenshot latest)
-    shows_picture "$shot" "$left" "$top"
-  }
-  # Far less than the 30 s of the first interval: the first picture must not wait for it.
-  wait_for "the first picture" 10 picture_seen
-  echo "first picture on the screen $((($(date +%s%N) - saver_started_ns) / 1000000)) ms after the start"
-}
+source "$(dirname "$0")/saver_lib.sh"
 
 # white_box SHOT GEOMETRY: the bounding box (WxH+X+Y) of the white pixels inside GEOMETRY.
 white_box() {
@@ -241,6 +166,235 @@ case_password_prompt() {
   xdotool key Return
   wait_for_end
   [ "$saver_exit" = 0 ] || fail "after the right (empty) password the exit status is $saver_exit"
+}
+
+
+# --- Input held whatever other programs do. With protection on and no password stored, the
+# empty entry is the right password.
+
+protect() { echo 'PWProtected=1' >>"$KOVASHOW_WINDIR/control.ini"; }
+
+expect_input_held() {
+  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard held pointer held " ] ||
+    fail "after $1 the saver no longer holds the keyboard and the pointer"
+  expect_running "$1"
+}
+
+# dialog_up WIDTH HEIGHT: a dialog of the saver's (the prompt, the incorrect-password box) is
+# over the centre of the screen: its face is white or light grey, where the saver shows the
+# picture or, once a dialog has gone, black.
+dialog_up() {
+  local centre
+  centre=$(pixel "$(screenshot centre)" $(($1 / 2)) $(($2 / 2)))
+  [ "$centre" = FFFFFF ] || [ "$centre" = C0C0C0 ]
+}
+
+# unlock WIDTH HEIGHT: closes whatever dialog is open (Escape, until none is), opens the
+# password prompt with a key, gives the right (empty) password and expects the saver to end
+# with status 0.
+unlock() {
+  local tries=20
+  while dialog_up "$1" "$2"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "the saver's dialogs do not close with Escape"
+    xdotool key Escape
+    sleep 0.5
+  done
+  xdotool key x
+  wait_for "the password prompt" 10 dialog_up "$1" "$2"
+  xdotool key Return
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after the right password the exit status is $saver_exit"
+}
+
+# Under a window manager with a shell behind the saver: Alt+Tab neither hides the saver nor
+# hands the keyboard to the shell, and nothing typed after it reaches the shell.
+case_alt_tab_under_window_manager() {
+  start_x 1024x768
+  start_wm
+  start_shell shell
+  xdotool windowfocus --sync "$shell_window"
+  make_catalogue 30
+  protect
+  start_saver
+  wait_for_picture 1024 768 >/dev/null
+  xdotool key alt+Tab
+  sleep 0.5
+  xdotool key alt+Tab type "echo typed"
+  xdotool key Return
+  sleep 1
+  expect_nothing_typed shell
+  expect_input_held "Alt+Tab"
+  screenshot after_alt_tab >/dev/null
+  expect_pixel "$e2e_work/after_alt_tab.xwd" 5 5 000000
+  unlock 1024 768
+  expect_nothing_typed shell
+}
+
+# A program that opens a window while the saver runs (under the window manager, which gives
+# new windows the focus) gets no key, and the saver keeps the input.
+case_popup_under_window_manager() {
+  start_x 1024x768
+  start_wm
+  make_catalogue 30
+  protect
+  start_saver
+  wait_for_picture 1024 768 >/dev/null
+  start_shell popup
+  xdotool type "echo typed"
+  xdotool key Return
+  sleep 1
+  expect_nothing_typed popup
+  expect_input_held "a window opened by another program"
+  # The saver stays on top: where the new window is, the screen shows the saver's black.
+  expect_pixel "$(screenshot popup)" 300 200 000000
+  unlock 1024 768
+  expect_nothing_typed popup
+}
+
+# Another client sets the X focus to its own window (on the bare server, and under the window
+# manager with a shell behind the saver): the keyboard stays with the saver, whose closing
+# check the next key starts, and the shell gets nothing.
+focus_taken() {
+  start_x 800x600
+  [ "$1" = window_manager ] && start_wm
+  start_shell shell
+  local clock
+  xclock -geometry 100x100+600+10 &
+  e2e_pids+=($!)
+  clock=$(xdotool search --sync --class xclock | head -n1)
+  make_catalogue 30
+  for protection in off on; do
+    [ "$protection" = on ] && protect
+    start_saver
+    wait_for_picture 800 600 >/dev/null
+    xdotool windowfocus "$clock"
+    sleep 0.5
+    xdotool windowfocus "$shell_window"
+    sleep 0.5
+    expect_input_held "other clients took the focus (protection $protection)"
+    if [ "$protection" = off ]; then
+      xdotool key x
+      wait_for_end
+      [ "$saver_exit" = 0 ] || fail "a key after the focus moved: exit status $saver_exit"
+    else
+      unlock 800 600
+    fi
+  done
+  expect_nothing_typed shell
+}
+case_focus_taken_by_another_client() { focus_taken bare; }
+case_focus_taken_under_window_manager() { focus_taken window_manager; }
+
+# A second saver while one runs makes no window, ends at once with status 0, and leaves the
+# first with the input.
+case_second_start() {
+  start_x 800x600
+  make_catalogue 30
+  protect
+  start_saver
+  wait_for_picture 800 600 >/dev/null
+  local status=0
+  timeout 20 "$E2E_KOVASHOW" /s >/dev/null 2>"$e2e_work/second.err" || status=$?
+  [ "$status" = 0 ] || fail "the second saver's exit status is $status: $(cat "$e2e_work/second.err")"
+  [ "$(xdotool search --name '^kovashow$' | wc -l)" = 1 ] || fail "the second saver made a window"
+  expect_input_held "a second start"
+  unlock 800 600
+}
+
+# The button nudge (one pixel right and one up) is where the pointer stays after the saver.
+case_nudge_after_exit() {
+  start_x 800x600
+  make_catalogue 30
+  xdotool mousemove 400 300
+  start_saver
+  wait_for_picture 800 600 >/dev/null
+  xdotool click 1
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after a click the exit status is $saver_exit"
+  sleep 0.5
+  [ "$(xdotool getmouselocation --shell | head -n2 | tr '\n' ' ')" = "X=401 Y=299 " ] ||
+    fail "the pointer is at $(xdotool getmouselocation) after the saver, not at (401, 299)"
+}
+
+# Two displays: the show on the primary one, the other covered black, the pointer hidden and
+# the input held on both.
+case_two_displays() {
+  start_two_displays
+  # Another program's grey window fills the second display until the saver covers it.
+  "$E2E_X_PROBE" window 640x480+800+0 >"$e2e_work/window.id" &
+  e2e_pids+=($!)
+  has_id() { [ -s "$e2e_work/window.id" ]; }
+  wait_for "the window on the second display" 20 has_id
+  expect_pixel "$(screenshot before)" 1100 240 808080
+  make_catalogue 30
+  xdotool mousemove 1000 300
+  start_saver
+  wait_for_picture 800 600 >/dev/null
+  local point
+  for point in "800 0" "1100 240" "1439 479" "805 475"; do
+    # shellcheck disable=SC2086
+    expect_pixel "$shot" $point 000000
+  done
+  expect_input_held "covering two displays"
+  [ "$("$E2E_X_PROBE" cursor)" = "cursor hidden" ] || fail "the pointer shows over the saver"
+  xdotool key x
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after a key the exit status is $saver_exit"
+}
+
+# A screen-saver host's preview pane: --window-id (with --root, as the pane's command line may
+# have it) draws the show into that window, small; the host holds the input, so neither a key
+# nor a move ends it or opens the password prompt, and a signal does.
+case_host_window() {
+  start_x 1024x768
+  make_catalogue 30
+  protect
+  "$E2E_X_PROBE" window 400x300+100+200 >"$e2e_work/window.id" &
+  e2e_pids+=($!)
+  has_id() { [ -s "$e2e_work/window.id" ]; }
+  wait_for "the host's window" 20 has_id
+  local window
+  window=$(cat "$e2e_work/window.id")
+  local line
+  for line in "--window-id $window" "--root --window-id $window"; do
+    # shellcheck disable=SC2086
+    "$E2E_KOVASHOW" $line >"$e2e_work/saver.out" 2>"$e2e_work/saver.err" &
+    saver_pid=$!
+    e2e_pids+=("$saver_pid")
+    saver_started_ns=$(date +%s%N)
+    wait_for_picture 400 300 100 200 >/dev/null
+    expect_pixel "$shot" 99 199 000000
+    [ "$(xdotool search --name '^kovashow' | wc -l)" = 0 ] || fail "[$line] opened a window of its own"
+    xdotool mousemove 300 350 key x
+    sleep 1
+    expect_running "[$line] a key and a move"
+    local left top
+    left=$((100 + $(picture_left 400 300))) top=$((200 + $(picture_top 400 300)))
+    shows_picture "$(screenshot after_input)" "$left" "$top" || fail "[$line] a prompt or a change after input"
+    [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard free pointer free " ] ||
+      fail "[$line] inside a host's window the saver grabbed the input"
+    kill "$saver_pid"
+    wait_for_end
+  done
+}
+
+# A host window that does not exist ends the saver with one line and status 1, not an X error.
+case_host_window_missing() {
+  start_x 800x600
+  make_catalogue 30
+  local item status
+  for item in "XSCREENSAVER_WINDOW=0x7ffffff|/s|there is no window 0x7ffffff (XSCREENSAVER_WINDOW) on it" \
+              "XSCREENSAVER_WINDOW=|--window-id 0x7fffffe|there is no window 0x7fffffe (--window-id) on it"; do
+    IFS='|' read -r setting line message <<<"$item"
+    status=0
+    # shellcheck disable=SC2086
+    env "$setting" timeout 20 "$E2E_KOVASHOW" $line >/dev/null 2>"$e2e_work/err" || status=$?
+    [ "$status" = 1 ] || fail "[$setting $line] exit status $status, expected 1"
+    [ "$(wc -l <"$e2e_work/err")" = 1 ] || fail "[$setting $line] not one line: $(cat "$e2e_work/err")"
+    grep -qF "kovashow: cannot use the display \"$DISPLAY\" ($message)" "$e2e_work/err" ||
+      fail "[$setting $line] said: $(cat "$e2e_work/err")"
+  done
 }
 
 case_no_display() {

@@ -7,10 +7,14 @@
 //   where          prints "cursor X Y", the cursor position
 //   warp X Y       moves the cursor, then prints where it is as "where" does
 //   cursor on|off  shows or hides the cursor, prints "ok"
-//   idle MS        waits MS milliseconds for input that never comes, prints "idled"
+//   idle MS        waits MS milliseconds for input that never comes, prints
+//                  "idled wakeups=N cpu_us=T": how often the process gave up the CPU to wait
+//                  (its voluntary context switches, all threads) and the CPU time it used,
+//                  counted over that wait alone
 //   quit           exits 0 (so does the end of standard input)
 // Exits 2 with the screen's one-line reason on standard error when there is no screen.
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -77,6 +81,11 @@ void DrawTestCard(Screen& screen) {
   screen.present(RECT{0, 0, static_cast<INT>(frame.width), static_cast<INT>(frame.height)});
 }
 
+long long CpuMicroseconds(const rusage& usage) {
+  return (static_cast<long long>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1'000'000 +
+         usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+}
+
 void PrintCursor(const Screen& screen) {
   POINT at = screen.cursor_position();
   std::printf("cursor %d %d\n", at.x, at.y);
@@ -103,11 +112,15 @@ bool Run(Screen& screen, const std::string& line) {
   } else if (command == "idle") {
     std::uint64_t ms = 0;
     words >> ms;
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     const std::uint64_t until = screen.now_ms() + ms;
     while (screen.now_ms() < until) {
       for (const InputEvent& event : screen.wait_for_input(until)) Print(event);
     }
-    std::printf("idled\n");
+    getrusage(RUSAGE_SELF, &after);
+    std::printf("idled wakeups=%ld cpu_us=%lld\n", after.ru_nvcsw - before.ru_nvcsw,
+                CpuMicroseconds(after) - CpuMicroseconds(before));
   } else {
     std::printf("unknown command %s\n", command.c_str());
   }
@@ -119,7 +132,7 @@ bool Run(Screen& screen, const std::string& line) {
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::string error;
-  std::unique_ptr<Screen> screen = CreateDesktopScreen(DesktopUse::Saver, error);
+  std::unique_ptr<Screen> screen = CreateDesktopScreen(DesktopUse::Saver, HostWindow{}, error);
   if (!screen) {
     std::fprintf(stderr, "screen_probe: %s\n", error.c_str());
     return 2;

@@ -169,16 +169,18 @@ case_foreign_window() {
     fail "inside a host's window the host holds the input, not the saver"
 }
 
-# Between events the screen sleeps: no CPU time while it waits for input that does not come.
+# Between events the screen sleeps: waiting 3 s for input that does not come, it wakes only to
+# renew its hold on the input once a second (a few round trips to the X server each time). The
+# probe counts its own wakeups over the wait alone; polling every 20 ms would be 150 of them.
 case_idle_sleeps() {
   start_x 640x480
   start_probe
-  local before after
-  before=$(cpu_ticks "$probe_pid")
-  probe_ask "idle 3000" '^idled' >/dev/null
-  after=$(cpu_ticks "$probe_pid")
-  echo "CPU while idle for 3 s: $((after - before)) ticks"
-  [ $((after - before)) -le 3 ] || fail "the screen used $((after - before)) ticks while idle for 3 s"
+  local answer wakeups
+  answer=$(probe_ask "idle 3000" '^idled')
+  echo "while idle for 3 s: $answer"
+  wakeups=$(sed -n 's/.*wakeups=\([0-9]*\).*/\1/p' <<<"$answer")
+  [ -n "$wakeups" ] || fail "no wakeup count in: $answer"
+  [ "$wakeups" -le 20 ] || fail "the screen woke $wakeups times while idle for 3 s"
 }
 
 # Without a usable display the screen says why in one line and the program ends at once.

@@ -102,6 +102,13 @@ open_set_up() {
   setup_x=$X
   setup_y=$Y
   wait_for "the set-up dialog" 20 in_setup $SETUP_CLIENT FFFFFF
+  # Around the dialog the window shows the bare desktop, in its colour, from the start: the
+  # same teal as where a dialog went away.
+  local point
+  for point in "0 0" "639 479" "600 100" "100 460"; do
+    # shellcheck disable=SC2086
+    in_setup $point 008080 || fail "the set-up window is not teal at ($point)"
+  done
   [ "$(xdotool getwindowfocus)" = "$setup_window" ] || fail "the set-up window has no focus"
   [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard free pointer free " ] ||
     fail "the set-up window holds the input"
@@ -126,6 +133,7 @@ set_up() {
   xdotool key Return
   wait_for "the change-password dialog to close" 20 in_setup $CHANGE_CAPTION FFFFFF
   shot setup_dialog_after_password
+  in_setup 600 100 008080 || fail "the set-up window is no longer teal around the dialog"
   xdotool key Return                  # the focus is on OK again
   finished_with 1
 }

@@ -1,5 +1,6 @@
-// The program entry's parts: its environment settings, the lock that tells a second saver
-// that one runs, and the tick observer's snapshots and closing key press.
+// The program entry's parts: its environment settings, a host's command lines, the lock that
+// tells a second saver that one runs, and the tick observer's snapshots, closing key press and
+// end of a run that the key did not end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <ostream>
 
 #include "platform/entry/environment_settings.h"
+#include "platform/entry/host_command_line.h"
 #include "platform/entry/instance_lock.h"
 #include "platform/entry/tick_observer.h"
 #include "platform/user.h"
@@ -85,6 +87,49 @@ class user_entry_files : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(directory); }
   std::filesystem::path directory;
 };
+
+// Only a command line of the host's options runs the saver in its window; anything else, near
+// misses included, stays the module's own command line.
+TEST(user_entry_host, OnlyTheHostsOptionsNameItsWindow) {
+  struct Case {
+    const char* line;
+    bool root;
+    const char* window_id;
+  };
+  for (const Case& c : {Case{"--root", true, ""}, Case{"--window-id 0x2a00007", false, "0x2a00007"},
+                        Case{"--root --window-id 7", true, "7"},
+                        Case{"--window-id 7 --root", true, "7"}}) {
+    std::optional<HostWindow> host = ReadHostCommandLine(c.line);
+    ASSERT_TRUE(host) << c.line;
+    EXPECT_EQ(host->root, c.root) << c.line;
+    EXPECT_EQ(host->window_id, c.window_id) << c.line;
+  }
+  for (const char* line : {"", "/s", "-root", "--ROOT", "--root ", "--root --root", "--window-id",
+                           "--window-id  7", "--window-id 7 8", "--window-id 7 --window-id 8",
+                           "/s --root"}) {
+    EXPECT_FALSE(ReadHostCommandLine(line)) << "[" << line << "]";
+  }
+}
+
+// With a key that ends nothing (a prompt took it), the tick after the limit is the run's last:
+// its snapshot is written and overran() tells the entry to end the run.
+TEST_F(user_entry_files, TickObserverOverrunsWhenTheKeyDoesNotEndTheRun) {
+  HeadlessSession session(64, 48);
+  ASSERT_NE(RegisterLoggedClass(), 0);
+  HWND w = CreateLoggedPopup(RECT{0, 0, 64, 48});
+  TickObserver observer(session.screen(), directory.string(), 2);
+  unsigned long overran_at = 0;
+  SetDispatchObserver([&](const MSG& msg) {
+    observer.after_dispatch(msg);
+    if (observer.overran() && overran_at == 0) overran_at = observer.ticks();
+  });
+  SetTimer(w, 200, 1000, nullptr);
+  session.run_for(5'500);
+  SetDispatchObserver(nullptr);
+  EXPECT_TRUE(IsWindow(w)) << "nothing answered the key";
+  EXPECT_EQ(overran_at, 3u);
+  EXPECT_TRUE(std::filesystem::exists(directory / "tick-0003.png"));
+}
 
 TEST_F(user_entry_files, SecondInstanceSeesTheFirstUntilItEnds) {
   auto first = std::make_unique<InstanceLock>(directory.string());

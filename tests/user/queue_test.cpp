@@ -28,8 +28,8 @@ class user_queue : public ::testing::Test {
 using user_queue_DeathTest = user_queue;
 
 TEST_F(user_queue, PostedAndInputComeBeforePaintAndPaintBeforeTimers) {
-  SetTimer(window, 1, 10, nullptr);
-  session.screen().wait_for_input(session.now_ms() + 10);  // the timer is due, unretrieved
+  SetTimer(window, 1, 100, nullptr);
+  session.screen().wait_for_input(session.now_ms() + 100);  // the timer is due, unretrieved
   InvalidateRect(window, nullptr, FALSE);
   session.key_press('Q', 'q', false, 0);
   PostMessage(window, WM_USER + 1, 0, 0);
@@ -69,12 +69,28 @@ TEST_F(user_queue, ZeroIntervalTimerDoesNotStarveInput) {
   EXPECT_GT(Log().count(window, WM_TIMER), 0u);
 }
 
+// Timers fire on the system clock's 55 ms tick: a shorter interval waits for the next tick, so
+// even an interval of 0 cannot keep the program busy.
+TEST_F(user_queue, IntervalsBelowTheSystemTickWaitForTheNextTick) {
+  struct Case {
+    DWORD interval;
+    unsigned ticks_in_1100_ms;
+  };
+  for (const Case& c : {Case{0, 20}, Case{1, 20}, Case{54, 20}, Case{55, 20}, Case{110, 10}}) {
+    ASSERT_NE(SetTimer(window, 5, c.interval, nullptr), 0);
+    Log().clear();
+    session.run_for(1100);
+    EXPECT_EQ(Log().count(window, WM_TIMER), c.ticks_in_1100_ms) << "interval " << c.interval;
+    KillTimer(window, 5);
+  }
+}
+
 TEST_F(user_queue, KillTimerStopsTicksAndEveryTimerIsCounted) {
   int before = LiveObjects(ObjectKind::Timer);
   ASSERT_EQ(SetTimer(window, 3, 100, nullptr), 3);
-  ASSERT_EQ(SetTimer(window, 3, 50, nullptr), 3) << "setting it again replaces it";
+  ASSERT_EQ(SetTimer(window, 3, 60, nullptr), 3) << "setting it again replaces it";
   EXPECT_EQ(LiveObjects(ObjectKind::Timer), before + 1);
-  session.run_for(200);
+  session.run_for(240);
   EXPECT_EQ(Log().count(window, WM_TIMER), 4u);
   EXPECT_TRUE(KillTimer(window, 3));
   EXPECT_FALSE(KillTimer(window, 3));

@@ -15,6 +15,6 @@ message(STATUS "Installing: ${entry}")
 file(WRITE "${entry}"
 "# kovashow as one of XScreenSaver's display modes: add the line below, with its trailing
 # \\n\\, to the \"programs:\" list in ~/.xscreensaver while xscreensaver-settings is closed.
-  \"Zentor Screen Saver Sampler\"  ${bindir}/kovashow /s  \\n\\
+  \"Zentor Screen Saver Sampler\"  ${bindir}/kovashow --root  \\n\\
 ")
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")

@@ -1,0 +1,64 @@
+#include "platform/idle/idle_settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "platform/kernel.h"
+
+namespace {
+
+constexpr char kScrEnding[] = ".scr";
+constexpr std::size_t kScrEndingLength = sizeof kScrEnding - 1;
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsProgram(const std::filesystem::path& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+IdleSettings ReadIdleSettings() {
+  IdleSettings settings;
+  settings.active = GetProfileInt("Windows", "ScreenSaveActive", 0) == 1;
+  settings.timeout_seconds = GetProfileInt("Windows", "ScreenSaveTimeOut", 0);
+  std::vector<char> value(1024, '\0');
+  const INT length = GetPrivateProfileString("Boot", "SCRNSAVE.EXE", "", value.data(),
+                                             static_cast<INT>(value.size()), "system.ini");
+  settings.saver_value.assign(value.data(), static_cast<std::size_t>(length));
+  return settings;
+}
+
+std::string SaverProgram(const std::string& saver_value, const std::string& program_directory) {
+  std::string name = saver_value.substr(saver_value.find_last_of("\\/") + 1);
+  if (name.size() > kScrEndingLength &&
+      SameIgnoringCase(std::string_view(name).substr(name.size() - kScrEndingLength),
+                       kScrEnding)) {
+    name.resize(name.size() - kScrEndingLength);
+  }
+  if (name.empty() || name == "." || name == "..") return "";
+  // The exact name first; else, as the platform finds file names, without regard to case.
+  const std::filesystem::path exact = std::filesystem::path(program_directory) / name;
+  if (IsProgram(exact)) return exact.string();
+  std::error_code failure;
+  for (const auto& entry : std::filesystem::directory_iterator(program_directory, failure)) {
+    if (SameIgnoringCase(entry.path().filename().string(), name) && IsProgram(entry.path())) {
+      return entry.path().string();
+    }
+  }
+  return "";
+}

@@ -1,0 +1,24 @@
+// What the system's idle start reads from the Windows directory: whether screen saving is on
+// ("ScreenSaveActive" in section [Windows] of win.ini), after how many seconds without input
+// ("ScreenSaveTimeOut", same section) and which saver ("SCRNSAVE.EXE" in section [Boot] of
+// system.ini).
+#pragma once
+
+#include <string>
+
+struct IdleSettings {
+  bool active = false;          // ScreenSaveActive is 1; missing means off
+  unsigned timeout_seconds = 0;  // 0 (or missing): the saver never starts
+  std::string saver_value;      // SCRNSAVE.EXE as written
+};
+
+IdleSettings ReadIdleSettings();
+
+// The program that runs the saver `saver_value` names, found in `program_directory` (the idle
+// start's own): the value's file name (after its last '\' or '/'), less a ".scr" ending in any
+// letter case, is a program there (found without regard to case, as the platform finds file
+// names). So "C:\WINDOWS\kovashow.scr", which the set-up dialog
+// writes, is `kovashow` beside `kovashow-idle`, in the build tree as when installed; a saver
+// value is never run from anywhere else. Empty when the value names nothing or that program is
+// not an executable file there.
+std::string SaverProgram(const std::string& saver_value, const std::string& program_directory);

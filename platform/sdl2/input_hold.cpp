@@ -1,0 +1,55 @@
+#include "platform/sdl2/input_hold.h"
+
+#include <SDL_syswm.h>
+
+#include <algorithm>
+
+namespace {
+
+// The X window behind an SDL window, or 0 when it is not an X11 one.
+Window XWindowOf(SDL_Window* window, Display** display) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return 0;
+  }
+  *display = info.info.x11.display;
+  return info.info.x11.window;
+}
+
+}  // namespace
+
+InputHold::InputHold(SDL_Window* frame, const std::vector<SDL_Window*>& covers)
+    : frame_window_(frame), cover_windows_(covers) {
+  Display* display = nullptr;
+  frame_ = XWindowOf(frame, &display);
+  if (frame_ == 0) return;
+  display_ = display;
+  for (SDL_Window* cover : covers) {
+    if (Window window = XWindowOf(cover, &display)) covers_.push_back(window);
+  }
+}
+
+void InputHold::take() {
+  if (display_ == nullptr) return;
+  Display* display = static_cast<Display*>(display_);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  const bool ours =
+      focus == frame_ || std::find(covers_.begin(), covers_.end(), focus) != covers_.end();
+  if (!ours) {
+    // Another window has the focus and so, most likely, came up over ours. SDL raises through
+    // the window manager (a managed window is not the root's child, so a plain XRaiseWindow
+    // would only restack it inside its frame); the frame last, on top.
+    for (SDL_Window* cover : cover_windows_) SDL_RaiseWindow(cover);
+    SDL_RaiseWindow(frame_window_);
+    XSetInputFocus(display, frame_, RevertToParent, CurrentTime);
+  }
+  XGrabKeyboard(display, frame_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  // Confined to the frame, as SDL's own grab is; events over the covers still reach them.
+  XGrabPointer(display, frame_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+               GrabModeAsync, GrabModeAsync, frame_, None, CurrentTime);
+  XFlush(display);
+}

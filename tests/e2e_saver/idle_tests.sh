@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# kovashow-idle, the system's idle start, on a private X server: it starts the saver named in
+# system.ini after the timeout without input, not while input goes on, not while screen saving
+# is off (until the setting changes), again after the saver ended, and it sleeps meanwhile.
+# Usage: idle_tests.sh CASE (the functions named case_*).
+source "$(dirname "$0")/saver_lib.sh"
+
+[ -x "${E2E_KOVASHOW_IDLE:-}" ] || fail "E2E_KOVASHOW_IDLE does not name the program (ctest sets it)"
+
+# settings ACTIVE TIMEOUT [SAVER]: win.ini and system.ini as the set-up dialog writes them; the
+# saver is the Windows directory followed by \kovashow.scr unless SAVER is given.
+settings() {
+  printf '[Windows]\nScreenSaveActive=%s\nScreenSaveTimeOut=%s\n' "$1" "$2" >"$KOVASHOW_WINDIR/win.ini"
+  printf '[Boot]\nSCRNSAVE.EXE=%s\n' "${3:-$KOVASHOW_WINDIR\\kovashow.scr}" >"$KOVASHOW_WINDIR/system.ini"
+}
+
+start_idle() {
+  "$E2E_KOVASHOW_IDLE" >"$e2e_work/idle.out" 2>"$e2e_work/idle.err" &
+  idle_pid=$!
+  e2e_pids+=("$idle_pid")
+}
+
+# The saver kovashow-idle started, if one runs: its process id.
+saver_child() { pgrep -P "$idle_pid" kovashow; }
+saver_runs() { saver_child >/dev/null; }
+no_saver() { ! saver_runs; }
+
+expect_no_saver() {
+  saver_runs && fail "a saver started $1"
+  kill -0 "$idle_pid" 2>/dev/null || fail "kovashow-idle ended: $(cat "$e2e_work/idle.err")"
+}
+
+# wait_for_saver_picture WIDTH HEIGHT: the started saver shows its picture.
+wait_for_saver_picture() {
+  local left top
+  left=$(picture_left "$1" "$2")
+  top=$(picture_top "$1" "$2")
+  picture_up() { saver_runs && shows_picture "$(screenshot latest)" "$left" "$top"; }
+  wait_for "the saver's picture" 20 picture_up
+}
+
+# wakeups PID: how often the process has waited so far (voluntary context switches).
+wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
+
+case_starts_after_timeout_and_again() {
+  start_x 800x600
+  make_catalogue 30
+  settings 1 2
+  xdotool mousemove 100 100
+  local input_ns
+  input_ns=$(date +%s%N)
+  start_idle
+  wait_for "the saver to start" 20 saver_runs
+  echo "saver started $((($(date +%s%N) - input_ns) / 1000000 - 2000)) ms after the 2 s timeout"
+  wait_for_saver_picture 800 600
+  echo "its picture on the screen $((($(date +%s%N) - input_ns) / 1000000 - 2000)) ms after the timeout"
+  [ "$(saver_child | wc -l)" = 1 ] || fail "more than one saver runs"
+  xdotool key x
+  wait_for "the saver to end" 10 no_saver
+  # The key counts as input: the next saver comes 2 s after it.
+  input_ns=$(date +%s%N)
+  wait_for_saver_picture 800 600
+  echo "again on the screen $((($(date +%s%N) - input_ns) / 1000000 - 2000)) ms after the timeout"
+}
+
+case_not_while_input_goes_on() {
+  start_x 800x600
+  make_catalogue 30
+  settings 1 2
+  start_idle
+  local i
+  for i in $(seq 1 12); do
+    xdotool mousemove $((100 + i % 2)) 100
+    sleep 0.5
+  done
+  expect_no_saver "while the pointer moved every half second"
+  wait_for "the saver once the input stopped" 20 saver_runs
+}
+
+# With screen saving off nothing starts, and kovashow-idle sleeps; turning it on (a file of the
+# Windows directory replaced, as the set-up dialog does) takes effect without a restart.
+case_off_until_the_setting_changes() {
+  start_x 800x600
+  make_catalogue 30
+  settings 0 1
+  start_idle
+  sleep 0.5
+  local before after
+  before=$(wakeups "$idle_pid")
+  sleep 3
+  after=$(wakeups "$idle_pid")
+  echo "kovashow-idle with screen saving off: $((after - before)) wakeups in 3 s, $(cpu_ticks "$idle_pid") CPU ticks in all"
+  expect_no_saver "with ScreenSaveActive=0"
+  [ $((after - before)) -le 1 ] || fail "kovashow-idle woke $((after - before)) times in 3 s with nothing to do"
+  settings 1 1
+  wait_for "the saver once ScreenSaveActive=1" 20 saver_runs
+}
+
+# A value that names no program beside kovashow-idle starts nothing, and says so.
+case_no_saver_named() {
+  start_x 800x600
+  make_catalogue 30
+  settings 1 1 'C:\WINDOWS\other.scr'
+  start_idle
+  sleep 3
+  expect_no_saver "for SCRNSAVE.EXE=C:\\WINDOWS\\other.scr"
+  grep -qF 'SCRNSAVE.EXE="C:\WINDOWS\other.scr" in system.ini names no saver program' "$e2e_work/idle.err" ||
+    fail "kovashow-idle said: $(cat "$e2e_work/idle.err")"
+}
+
+case_no_display() {
+  local status=0
+  env -u DISPLAY timeout 20 "$E2E_KOVASHOW_IDLE" </dev/null >/dev/null 2>"$e2e_work/err" || status=$?
+  [ "$status" = 1 ] || fail "exit status $status without a display, expected 1"
+  [ "$(cat "$e2e_work/err")" = "kovashow-idle: no X display (DISPLAY is unset); run it in a desktop session" ] ||
+    fail "without a display it said: $(cat "$e2e_work/err")"
+}
+
+"case_$1"
