@@ -249,20 +249,29 @@ TEST(cbmtool_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
 
 TEST(cbmtool_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
   PhotoWorld world;
-  // 36 names of one character and 275 of two fill the 900 bytes: 311 pictures.
-  for (int i = 0; i < 315; ++i)
-    world.WritePhoto(PhotoName("p", 1000 + i, ".png"), Solid(4, 4, kRed));
+  // 36 names of one character and 275 of two fill the 900 bytes: 311 pictures. One photo inside
+  // them is broken, so the first photo beyond moves up; the last, broken too, is never tried.
+  for (int i = 0; i < 315; ++i) {
+    const std::string name = PhotoName("p", 1000 + i, ".png");
+    if (i == 100 || i == 314) {
+      world.WriteFile(world.photos() / name, "no photo");
+    } else {
+      world.WritePhoto(name, Solid(4, 4, kRed));
+    }
+  }
   const ToolRun run = world.Cbmtool("import --size 8x8 -q .");
   EXPECT_EQ(run.exit_code, 1);
-  const std::vector<std::string> lines = Lines(run.err);
-  ASSERT_EQ(lines.size(), 5u) << run.err;
-  EXPECT_EQ(
-      lines[0],
-      "cbmtool: import: 4 photos left out: the show's name list holds 311 pictures of these names");
-  EXPECT_EQ(lines[1], "cbmtool: ./p1311.png: left out");
-  EXPECT_EQ(lines[4], "cbmtool: ./p1314.png: left out");
-  EXPECT_EQ(world.CatalogueEntries().size(), 311u);
-  EXPECT_EQ(world.CatalogueEntries().back().first, "7m");
+  const std::vector<std::string> expected = {
+      "cbmtool: ./p1100.png: skipped: not a picture file of a kind this tool reads",
+      "cbmtool: import: 3 photos left out: the show's name list holds 311 pictures of these names",
+      "cbmtool: ./p1312.png: left out",
+      "cbmtool: ./p1313.png: left out",
+      "cbmtool: ./p1314.png: left out",
+  };
+  EXPECT_EQ(Lines(run.err), expected);
+  const auto entries = world.CatalogueEntries();
+  ASSERT_EQ(entries.size(), 311u);
+  EXPECT_EQ(entries.back(), std::make_pair(std::string("7m"), std::string("p1311")));
   EXPECT_EQ(world.PictureFiles().count("7n.cbm"), 0u);
   EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
 }

@@ -347,8 +347,6 @@ int RunImport(const std::vector<std::string>& arguments) {
     }
   }
   std::vector<ShowPicture> candidates;
-  std::vector<PhotoJob> jobs;
-  std::vector<std::size_t> job_candidate;
   for (const PhotoSource& source : sources) {
     ShowPicture picture;
     picture.source = source;
@@ -359,16 +357,47 @@ int RunImport(const std::vector<std::string>& arguments) {
       picture.picture_bytes = found->second->picture_bytes;
       picture.facts = {found->second->date_taken, found->second->description};
     } else {
-      picture.temporary = directory + "/" + kTemporaryPrefix + std::to_string(jobs.size());
-      jobs.push_back({source.path, picture.temporary});
-      job_candidate.push_back(candidates.size());
+      picture.temporary = directory + "/" + kTemporaryPrefix + std::to_string(candidates.size());
     }
     candidates.push_back(std::move(picture));
   }
 
-  std::vector<bool> made(candidates.size(), true);
+  // The order by name or shuffled is known before any conversion, and then only the photos that
+  // the name list can hold are converted: a first round takes those, and when some fail, the
+  // next round takes the photos that move up into the room they leave. The order by date needs
+  // every photo's date, so all are converted first.
+  const std::uint64_t seed = options.seed.value_or(std::random_device{}());
+  const bool ordered_first = options.order != ShowOrder::kDate;
+  if (ordered_first) OrderShow(candidates, options, seed);
+  std::vector<bool> failed(candidates.size(), false);
+  std::vector<bool> pending(candidates.size(), false);
+  for (std::size_t i = 0; i < candidates.size(); ++i) pending[i] = !candidates[i].temporary.empty();
   std::string output_error;  // the first picture file that could not be written
-  {
+  while (output_error.empty()) {
+    std::vector<std::size_t> alive;
+    std::vector<ShowPicture> tentative;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (failed[i]) continue;
+      alive.push_back(i);
+      tentative.push_back(candidates[i]);
+    }
+    std::size_t room = alive.size();
+    if (ordered_first) {
+      NamePictures(tentative, directory, old_entries, *old_catalogue);
+      std::vector<std::string> names;
+      for (const ShowPicture& picture : tentative) names.push_back(picture.name);
+      room = KeyNamesThatFit(names, kPictureNamesSize);
+    }
+    std::vector<PhotoJob> jobs;
+    std::vector<std::size_t> job_candidate;
+    for (std::size_t k = 0; k < room; ++k) {
+      if (!pending[alive[k]]) continue;
+      const ShowPicture& picture = candidates[alive[k]];
+      jobs.push_back({picture.source.path, picture.temporary});
+      job_candidate.push_back(alive[k]);
+      pending[alive[k]] = false;
+    }
+    if (jobs.empty()) break;
     ProgressBar progress(jobs.size(), options.quiet);
     const bool ran = RunPhotoJobs(
         jobs, format, options.jobs,
@@ -378,7 +407,7 @@ int RunImport(const std::vector<std::string>& arguments) {
             picture.facts = outcome.facts;
             picture.picture_bytes = FileBytes(picture.temporary);
           } else {
-            made[job_candidate[job]] = false;
+            failed[job_candidate[job]] = true;
             if (outcome.output_failed && output_error.empty()) output_error = outcome.error;
             progress.Say("cbmtool: " + picture.source.display + ": skipped: " + outcome.error +
                          "\n");
@@ -393,23 +422,23 @@ int RunImport(const std::vector<std::string>& arguments) {
     RemoveStaleTemporaries(directory);
     return Fail(kNotWritten, "import", output_error + "; the show was left as it was");
   }
+  // The show: every photo that did not fail, those never converted last (the name list cannot
+  // hold them).
   std::vector<ShowPicture> show;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (made[i]) show.push_back(std::move(candidates[i]));
+    if (!failed[i]) show.push_back(std::move(candidates[i]));
   }
   left_out = left_out || show.size() != candidates.size();
   if (show.empty()) {
     return Fail(kSomeLeftOut, "import", "no photo to show; the show was left as it was");
   }
-
-  const std::uint64_t seed = options.seed.value_or(std::random_device{}());
-  OrderShow(show, options, seed);
+  if (!ordered_first) OrderShow(show, options, seed);
 
   NamePictures(show, directory, old_entries, *old_catalogue);
   left_out = LeaveOutBeyondTheNameList(show) || left_out;
   std::size_t removed = 0;
-  if (const int failed = WriteShow(place, show, old_entries, format_key, options.titles, removed)) {
-    return failed;
+  if (const int code = WriteShow(place, show, old_entries, format_key, options.titles, removed)) {
+    return code;
   }
 
   if (!options.quiet) {
