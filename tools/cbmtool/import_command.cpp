@@ -280,6 +280,66 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   return 0;
 }
 
+// Converts the photos of `candidates` (in show order when `ordered_first`) that have no picture
+// yet into their temporary files: only those the name list can hold when the order is known, in
+// rounds (when some fail, the next round takes the photos that move up into the room they
+// leave); all of them otherwise. Marks in `failed` those that were skipped, each named on
+// standard error; `output_error` tells the first picture file that could not be written, and
+// ends the conversion. False, with `error` set, when the workers cannot start.
+bool ConvertPhotos(std::vector<ShowPicture>& candidates, bool ordered_first, const ShowPlace& place,
+                   const std::vector<ManifestEntry>& old_entries, const PictureFormat& format,
+                   const ImportOptions& options, std::vector<bool>& failed,
+                   std::string& output_error, std::string& error) {
+  failed.assign(candidates.size(), false);
+  std::vector<bool> pending(candidates.size(), false);
+  for (std::size_t i = 0; i < candidates.size(); ++i) pending[i] = !candidates[i].temporary.empty();
+  while (output_error.empty()) {
+    std::vector<std::size_t> alive;
+    std::vector<ShowPicture> tentative;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (failed[i]) continue;
+      alive.push_back(i);
+      tentative.push_back(candidates[i]);
+    }
+    std::size_t room = alive.size();
+    if (ordered_first) {
+      NamePictures(tentative, place.directory, old_entries, place.old_catalogue);
+      std::vector<std::string> names;
+      for (const ShowPicture& picture : tentative) names.push_back(picture.name);
+      room = KeyNamesThatFit(names, kPictureNamesSize);
+    }
+    std::vector<PhotoJob> jobs;
+    std::vector<std::size_t> job_candidate;
+    for (std::size_t k = 0; k < room; ++k) {
+      if (!pending[alive[k]]) continue;
+      const ShowPicture& picture = candidates[alive[k]];
+      jobs.push_back({picture.source.path, picture.temporary});
+      job_candidate.push_back(alive[k]);
+      pending[alive[k]] = false;
+    }
+    if (jobs.empty()) break;
+    ProgressBar progress(jobs.size(), options.quiet);
+    const bool ran = RunPhotoJobs(
+        jobs, format, options.jobs,
+        [&](std::size_t job, const PhotoOutcome& outcome) {
+          ShowPicture& picture = candidates[job_candidate[job]];
+          if (outcome.made) {
+            picture.facts = outcome.facts;
+            picture.picture_bytes = FileBytes(picture.temporary);
+          } else {
+            failed[job_candidate[job]] = true;
+            if (outcome.output_failed && output_error.empty()) output_error = outcome.error;
+            progress.Say("cbmtool: " + picture.source.display + ": skipped: " + outcome.error +
+                         "\n");
+          }
+          progress.Step();
+        },
+        error);
+    if (!ran) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunImport(const std::vector<std::string>& arguments) {
@@ -363,59 +423,16 @@ int RunImport(const std::vector<std::string>& arguments) {
   }
 
   // The order by name or shuffled is known before any conversion, and then only the photos that
-  // the name list can hold are converted: a first round takes those, and when some fail, the
-  // next round takes the photos that move up into the room they leave. The order by date needs
-  // every photo's date, so all are converted first.
+  // the name list can hold are converted. The order by date needs every photo's date, so all
+  // are converted first.
   const std::uint64_t seed = options.seed.value_or(std::random_device{}());
   const bool ordered_first = options.order != ShowOrder::kDate;
   if (ordered_first) OrderShow(candidates, options, seed);
-  std::vector<bool> failed(candidates.size(), false);
-  std::vector<bool> pending(candidates.size(), false);
-  for (std::size_t i = 0; i < candidates.size(); ++i) pending[i] = !candidates[i].temporary.empty();
+  std::vector<bool> failed;
   std::string output_error;  // the first picture file that could not be written
-  while (output_error.empty()) {
-    std::vector<std::size_t> alive;
-    std::vector<ShowPicture> tentative;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-      if (failed[i]) continue;
-      alive.push_back(i);
-      tentative.push_back(candidates[i]);
-    }
-    std::size_t room = alive.size();
-    if (ordered_first) {
-      NamePictures(tentative, directory, old_entries, *old_catalogue);
-      std::vector<std::string> names;
-      for (const ShowPicture& picture : tentative) names.push_back(picture.name);
-      room = KeyNamesThatFit(names, kPictureNamesSize);
-    }
-    std::vector<PhotoJob> jobs;
-    std::vector<std::size_t> job_candidate;
-    for (std::size_t k = 0; k < room; ++k) {
-      if (!pending[alive[k]]) continue;
-      const ShowPicture& picture = candidates[alive[k]];
-      jobs.push_back({picture.source.path, picture.temporary});
-      job_candidate.push_back(alive[k]);
-      pending[alive[k]] = false;
-    }
-    if (jobs.empty()) break;
-    ProgressBar progress(jobs.size(), options.quiet);
-    const bool ran = RunPhotoJobs(
-        jobs, format, options.jobs,
-        [&](std::size_t job, const PhotoOutcome& outcome) {
-          ShowPicture& picture = candidates[job_candidate[job]];
-          if (outcome.made) {
-            picture.facts = outcome.facts;
-            picture.picture_bytes = FileBytes(picture.temporary);
-          } else {
-            failed[job_candidate[job]] = true;
-            if (outcome.output_failed && output_error.empty()) output_error = outcome.error;
-            progress.Say("cbmtool: " + picture.source.display + ": skipped: " + outcome.error +
-                         "\n");
-          }
-          progress.Step();
-        },
-        error);
-    if (!ran) return Fail(kNotWritten, "import", error);
+  if (!ConvertPhotos(candidates, ordered_first, place, old_entries, format, options, failed,
+                     output_error, error)) {
+    return Fail(kNotWritten, "import", error);
   }
   // A picture that could not be written (a full disk) would shrink the show: it stays as it was.
   if (!output_error.empty()) {
