@@ -19,6 +19,7 @@
 #include "platform/kernel/profile_text.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"
+#include "tools/cbmtool/progress_bar.h"
 
 namespace {
 
@@ -61,13 +62,22 @@ class Report {
   explicit Report(bool quiet) : quiet_(quiet) {}
   void Problem(const std::string& what, const std::string& text) {
     ++problems_;
-    if (!quiet_) std::printf("%s: %s\n", what.c_str(), text.c_str());
+    if (quiet_) return;
+    const std::string line = what + ": " + text + "\n";
+    if (progress_ != nullptr) {
+      progress_->Say(line, stdout);
+    } else {
+      std::fputs(line.c_str(), stdout);
+    }
   }
   int problems() const { return problems_; }
+  // While the pictures are checked, a bar on standard error.
+  void ShowProgress(ProgressBar* progress) { progress_ = progress; }
 
  private:
   bool quiet_;
   int problems_ = 0;
+  ProgressBar* progress_ = nullptr;
 };
 
 // Every name of section "Pictures", beyond the 900 bytes too, as the profile reads parse them.
@@ -186,7 +196,15 @@ int RunCheck(const std::vector<std::string>& arguments) {
     return 1;
   }
   const std::string unpacked = scratch.path() + "/picture.bmp";
-  for (const std::string& name : shown_names) CheckPicture(name, directory, unpacked, report);
+  {
+    ProgressBar progress("checking", shown_names.size(), quiet);
+    report.ShowProgress(&progress);
+    for (const std::string& name : shown_names) {
+      CheckPicture(name, directory, unpacked, report);
+      progress.Step();
+    }
+    report.ShowProgress(nullptr);
+  }
 
   if (report.problems() == 0 && !quiet) {
     std::printf("%s: %zu pictures, every one shown\n", catalogue.c_str(), shown_names.size());

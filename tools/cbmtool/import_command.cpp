@@ -318,7 +318,7 @@ bool ConvertPhotos(std::vector<ShowPicture>& candidates, bool ordered_first, con
       pending[alive[k]] = false;
     }
     if (jobs.empty()) break;
-    ProgressBar progress(jobs.size(), options.quiet);
+    ProgressBar progress("importing", jobs.size(), options.quiet);
     const bool ran = RunPhotoJobs(
         jobs, format, options.jobs,
         [&](std::size_t job, const PhotoOutcome& outcome) {

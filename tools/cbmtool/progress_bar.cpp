@@ -8,8 +8,9 @@ namespace {
 constexpr int kBarWidth = 30;
 }
 
-ProgressBar::ProgressBar(std::size_t total, bool quiet)
-    : total_(total), shown_(!quiet && total > 0 && isatty(STDERR_FILENO) == 1) {
+ProgressBar::ProgressBar(const char* label, std::size_t total, bool quiet)
+    : label_(label),
+      total_(total), shown_(!quiet && total > 0 && isatty(STDERR_FILENO) == 1) {
   Draw();
 }
 
@@ -20,16 +21,17 @@ void ProgressBar::Step() {
   Draw();
 }
 
-void ProgressBar::Say(const std::string& line) {
+void ProgressBar::Say(const std::string& line, std::FILE* stream) {
   Clear();
-  std::fputs(line.c_str(), stderr);
+  std::fputs(line.c_str(), stream);
+  std::fflush(stream);
   Draw();
 }
 
 void ProgressBar::Draw() {
   if (!shown_) return;
   const auto filled = static_cast<int>(done_ * kBarWidth / total_);
-  std::fprintf(stderr, "\rimporting [%.*s%*s] %zu/%zu", filled, "##############################",
+  std::fprintf(stderr, "\r%s [%.*s%*s] %zu/%zu", label_, filled, "##############################",
                kBarWidth - filled, "", done_, total_);
   std::fflush(stderr);
 }
