@@ -1,10 +1,12 @@
 // import_stages FOLDER WIDTHxHEIGHT: converts every photo of FOLDER as cbmtool import does, on
 // this thread only, and prints the time spent in each stage: decoding and scaling (libvips,
-// shrink-on-load), writing the BMP (24-bit; and 8-bit with a palette), packing it.
+// shrink-on-load), writing the BMP (24-bit; and 8-bit with a palette), packing it; and the time
+// the saver then takes to unpack it.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,8 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Packs `bmp` into memory; returns the packed size.
-std::size_t PackedSize(const std::string& bmp) {
+// Packs `bmp` into memory.
+std::string Packed(const std::string& bmp) {
   std::FILE* input = fmemopen(const_cast<char*>(bmp.data()), bmp.size(), "rb");
   char* packed = nullptr;
   std::size_t size = 0;
@@ -28,7 +30,21 @@ std::size_t PackedSize(const std::string& bmp) {
   PackStream(input, output);
   std::fclose(input);
   std::fclose(output);
+  std::string bytes(packed, size);
   std::free(packed);
+  return bytes;
+}
+
+// Unpacks `packed` into memory, as the saver unpacks a picture; returns the unpacked size.
+std::size_t UnpackedSize(const std::string& packed) {
+  std::FILE* input = fmemopen(const_cast<char*>(packed.data()), packed.size(), "rb");
+  char* unpacked = nullptr;
+  std::size_t size = 0;
+  std::FILE* output = open_memstream(&unpacked, &size);
+  UnpackStream(input, output);
+  std::fclose(input);
+  std::fclose(output);
+  std::free(unpacked);
   return size;
 }
 
@@ -44,7 +60,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> photos;
   for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
     photos.push_back(entry.path());
-  Clock::duration decode{}, decode_palette{}, pack{}, pack_palette{};
+  Clock::duration decode{}, decode_palette{}, pack{}, pack_palette{}, unpack{}, unpack_palette{};
   std::size_t packed = 0, packed_palette = 0, bmp_bytes = 0, bmp_bytes_palette = 0;
   for (const std::string& photo : photos) {
     for (const bool palette : {false, true}) {
@@ -58,11 +74,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", photo.c_str(), error.c_str());
         return 1;
       }
-      const std::size_t size = PackedSize(*bmp);
+      const std::string picture = Packed(*bmp);
       const Clock::time_point done = Clock::now();
+      if (UnpackedSize(picture) != bmp->size()) {
+        std::fprintf(stderr, "%s: the picture does not unpack to its BMP\n", photo.c_str());
+        return 1;
+      }
+      (palette ? unpack_palette : unpack) += Clock::now() - done;
       (palette ? decode_palette : decode) += converted - start;
       (palette ? pack_palette : pack) += done - converted;
-      (palette ? packed_palette : packed) += size;
+      (palette ? packed_palette : packed) += picture.size();
       (palette ? bmp_bytes_palette : bmp_bytes) += bmp->size();
     }
   }
@@ -71,13 +92,16 @@ int main(int argc, char** argv) {
   const double n = static_cast<double>(photos.size());
   std::printf("%zu photos to %dx%d, one core, seconds per photo:\n", photos.size(), format.width,
               format.height);
-  std::printf("  24-bit:  decode+scale+BMP %.3f  pack %.3f  (BMP %.0f KB -> %.0f KB)\n",
-              Seconds(decode) / n, Seconds(pack) / n, static_cast<double>(bmp_bytes) / n / 1024,
-              static_cast<double>(packed) / n / 1024);
-  std::printf("  256:     decode+scale+palette+BMP %.3f  pack %.3f  (BMP %.0f KB -> %.0f KB)\n",
-              Seconds(decode_palette) / n, Seconds(pack_palette) / n,
-              static_cast<double>(bmp_bytes_palette) / n / 1024,
-              static_cast<double>(packed_palette) / n / 1024);
+  std::printf(
+      "  24-bit:  decode+scale+BMP %.3f  pack %.3f  (BMP %.0f KB -> %.0f KB)  unpack %.3f\n",
+      Seconds(decode) / n, Seconds(pack) / n, static_cast<double>(bmp_bytes) / n / 1024,
+      static_cast<double>(packed) / n / 1024, Seconds(unpack) / n);
+  std::printf(
+      "  256:     decode+scale+palette+BMP %.3f  pack %.3f  (BMP %.0f KB -> %.0f KB)  "
+      "unpack %.3f\n",
+      Seconds(decode_palette) / n, Seconds(pack_palette) / n,
+      static_cast<double>(bmp_bytes_palette) / n / 1024,
+      static_cast<double>(packed_palette) / n / 1024, Seconds(unpack_palette) / n);
   std::printf("  peak memory of this process: %ld MB\n", usage.ru_maxrss / 1024);
   return 0;
 }
