@@ -15,11 +15,11 @@ inline WORD ReadBit(BitReaderState& reader) {
     const int byte = reader.InputEnded ? EOF : getc_unlocked(reader.Stream);
     if (byte == EOF) {
       reader.InputEnded = true;
-      CodecStatus = CodecStatusInputEnded;
+      reader.Codec->Status = CodecStatusInputEnded;
       return 0;
     }
     reader.CurrentByte = static_cast<WORD>(byte);
-    ++BytesRead;
+    ++reader.Codec->BytesRead;
     reader.BitsLeft = 8;
   }
   const WORD bit = static_cast<WORD>((reader.CurrentByte >> 7) & 1u);
@@ -41,7 +41,7 @@ inline void WriteBit(BitWriterState& writer, WORD bit) {
   if (++writer.PendingBits == 8) {
     putc_unlocked(static_cast<int>(writer.Accumulator & 0xFFu), writer.Stream);
     writer.PendingBits = 0;
-    ++BytesWritten;
+    ++writer.Codec->BytesWritten;
   }
 }
 
@@ -53,7 +53,7 @@ inline void WriteCodeBits(BitWriterState& writer, std::uint64_t value, int count
   while (total >= 8) {
     total -= 8;
     putc_unlocked(static_cast<int>((bits >> total) & 0xFFu), writer.Stream);
-    ++BytesWritten;
+    ++writer.Codec->BytesWritten;
   }
   writer.Accumulator = static_cast<WORD>(bits & 0xFFu);
   writer.PendingBits = static_cast<WORD>(total);
@@ -73,5 +73,5 @@ inline void FlushBits(BitWriterState& writer) {
   const unsigned byte = (static_cast<unsigned>(writer.Accumulator) << (8u - writer.PendingBits)) & 0xFFu;
   putc_unlocked(static_cast<int>(byte), writer.Stream);
   writer.PendingBits = 0;
-  ++BytesWritten;
+  ++writer.Codec->BytesWritten;
 }

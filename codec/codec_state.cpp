@@ -2,23 +2,25 @@
 
 using namespace picture_format;
 
-WORD CodecStatus = CodecStatusNone;
-DWORD BytesRead = 0;
-DWORD BytesWritten = 0;
-BitReaderState BitReader;
-BitWriterState BitWriter;
-HuffmanTree HuffmanModel;
-DistanceClassTable DistanceClasses;
+// Its reader and writer serve it from the start, before any ResetCodec.
+CodecState SharedCodec{.BitReader{.Codec = &SharedCodec},
+                       .BitWriter{.Codec = &SharedCodec},
+                       .Model{},
+                       .Classes{}};
 
-void ResetCodec() {
-  BitReader = BitReaderState{};
-  BitWriter = BitWriterState{};
-  BytesRead = 0;
-  BytesWritten = 0;
+void ResetCodec() { ResetCodec(SharedCodec); }
+
+void ResetCodec(CodecState& codec) {
+  codec.BitReader = BitReaderState{};
+  codec.BitReader.Codec = &codec;
+  codec.BitWriter = BitWriterState{};
+  codec.BitWriter.Codec = &codec;
+  codec.BytesRead = 0;
+  codec.BytesWritten = 0;
 
   // The complete tree in heap order: node i's children are 2i and 2i + 1.
   for (int i = 0; i <= NodeCount; ++i) {
-    HuffmanNode& node = HuffmanModel.Node[i];
+    HuffmanNode& node = codec.Model.Node[i];
     node.Parent = static_cast<WORD>(i / 2);
     node.Count = 1;
     const bool internal = i >= RootNode && i < FirstLeafNode;
@@ -28,10 +30,10 @@ void ResetCodec() {
 
   int sum = 0;
   for (int c = 0; c < ClassCount; ++c) {
-    DistanceClasses.Base[c] = static_cast<WORD>(sum);
+    codec.Classes.Base[c] = static_cast<WORD>(sum);
     sum += 1 << ClassExtraBits[static_cast<std::size_t>(c)];
-    DistanceClasses.LargestGap[c] = static_cast<WORD>(sum - 1);
+    codec.Classes.LargestGap[c] = static_cast<WORD>(sum - 1);
   }
-  DistanceClasses.GreatestGap = static_cast<WORD>(sum - 1);
-  DistanceClasses.WindowSize = static_cast<WORD>(sum + MaxMatchLength - 1);
+  codec.Classes.GreatestGap = static_cast<WORD>(sum - 1);
+  codec.Classes.WindowSize = static_cast<WORD>(sum + MaxMatchLength - 1);
 }

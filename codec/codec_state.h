@@ -1,5 +1,7 @@
-// The codec's module-level state: one set serves one pack or unpack at a time, on one thread.
-// ResetCodec starts every pack and unpack from it; only CodecStatus outlives them.
+// The codec's state: one set serves one pack or unpack at a time, on one thread. The module's
+// own set (SharedCodec, under the names CodecStatus, BitReader, HuffmanModel, ...) serves the
+// saver's and the tools' calls; work on another thread takes a CodecState of its own.
+// ResetCodec starts every pack and unpack; only the status outlives them.
 #pragma once
 
 #include <cstdio>
@@ -14,8 +16,11 @@ inline constexpr WORD CodecStatusNoMemory = 2;     // the window or a chain tabl
 inline constexpr WORD CodecStatusNoInput = 3;      // the input file could not be opened
 inline constexpr WORD CodecStatusNoOutput = 4;     // the output file could not be opened
 
+struct CodecState;
+
 // Input bits, most significant bit of each byte first.
 struct BitReaderState {
+  CodecState* Codec = nullptr;  // the state whose counters and tree this reader serves
   std::FILE* Stream = nullptr;
   INT BitsLeft = 0;      // bits of CurrentByte not yet delivered
   WORD CurrentByte = 0;  // bit 7 is the next bit to deliver
@@ -26,6 +31,7 @@ struct BitReaderState {
 
 // Output bits, gathered into bytes most significant bit first.
 struct BitWriterState {
+  CodecState* Codec = nullptr;  // the state whose counters and tree this writer serves
   std::FILE* Stream = nullptr;
   WORD PendingBits = 0;   // 0 to 7 bits gathered for the next byte
   WORD Accumulator = 0;   // bits enter from the right; only the low 8 bits are ever written
@@ -54,14 +60,28 @@ struct DistanceClassTable {
   WORD WindowSize;
 };
 
-extern WORD CodecStatus;
-extern DWORD BytesRead;      // bytes taken from the input stream since ResetCodec
-extern DWORD BytesWritten;   // bytes put to the output stream since ResetCodec
-extern BitReaderState BitReader;
-extern BitWriterState BitWriter;
-extern HuffmanTree HuffmanModel;
-extern DistanceClassTable DistanceClasses;
+struct CodecState {
+  WORD Status = CodecStatusNone;
+  DWORD BytesRead = 0;      // bytes taken from the input stream since ResetCodec
+  DWORD BytesWritten = 0;   // bytes put to the output stream since ResetCodec
+  BitReaderState BitReader;
+  BitWriterState BitWriter;
+  HuffmanTree Model;
+  DistanceClassTable Classes;
+};
 
-// Clears the bit reader and writer (their streams included) and the byte counters, rebuilds the
-// initial tree and the distance-class table. Leaves CodecStatus alone.
+// The module's own codec state and the names its fields go by.
+extern CodecState SharedCodec;
+inline WORD& CodecStatus = SharedCodec.Status;
+inline DWORD& BytesRead = SharedCodec.BytesRead;
+inline DWORD& BytesWritten = SharedCodec.BytesWritten;
+inline BitReaderState& BitReader = SharedCodec.BitReader;
+inline BitWriterState& BitWriter = SharedCodec.BitWriter;
+inline HuffmanTree& HuffmanModel = SharedCodec.Model;
+inline DistanceClassTable& DistanceClasses = SharedCodec.Classes;
+
+// Clears the bit reader and writer (their streams included, both then serving `codec`) and the
+// byte counters, rebuilds the initial tree and the distance-class table. Leaves the status alone.
+void ResetCodec(CodecState& codec);
+// ResetCodec of the module's own state.
 void ResetCodec();

@@ -13,20 +13,18 @@ using namespace picture_format;
 
 namespace {
 
-HuffmanNode* const nodes = HuffmanModel.Node;
-
 // Counts add modulo 65536 and compare signed.
 inline INT WrappingSum(INT a, INT b) {
   return static_cast<INT>(static_cast<WORD>(static_cast<WORD>(a) + static_cast<WORD>(b)));
 }
 
 // The other child of node's parent: of the two children, the one that is not node.
-inline WORD SiblingOf(WORD node) {
+inline WORD SiblingOf(const HuffmanNode* nodes, WORD node) {
   const HuffmanNode& parent = nodes[nodes[node].Parent];
   return static_cast<WORD>(parent.Child[LeftChild] ^ parent.Child[RightChild] ^ node);
 }
 
-void HalveAllCounts() {
+void HalveAllCounts(HuffmanNode* nodes) {
   for (int i = RootNode; i <= NodeCount; ++i) {
     nodes[i].Count = static_cast<INT>(nodes[i].Count >> 1);  // arithmetic shift
   }
@@ -38,7 +36,7 @@ namespace {
 
 // RecomputeCounts; true when it left every count on the way exact, the sum of its children's
 // (false when it halved them all).
-bool RefreshToRoot(WORD node, WORD sibling) {
+bool RefreshToRoot(HuffmanNode* nodes, WORD node, WORD sibling) {
   INT sum = nodes[node].Count;
   for (;;) {
     const WORD parent = nodes[node].Parent;
@@ -46,17 +44,17 @@ bool RefreshToRoot(WORD node, WORD sibling) {
     nodes[parent].Count = sum;
     if (parent == RootNode) break;
     node = parent;
-    sibling = SiblingOf(node);
+    sibling = SiblingOf(nodes, node);
   }
   // Exactly equal: a root count that jumps past the mark does not rescale.
   if (sum != RescaleRootCount) return true;
-  HalveAllCounts();
+  HalveAllCounts(nodes);
   return false;
 }
 
 }  // namespace
 
-void RecomputeCounts(WORD node, WORD sibling) { RefreshToRoot(node, sibling); }
+void RecomputeCounts(WORD node, WORD sibling) { RefreshToRoot(HuffmanModel.Node, node, sibling); }
 
 namespace {
 
@@ -76,7 +74,7 @@ struct LeafPath {
 // the path but never which node sits at which depth of it (the climb visits the nodes the leaf
 // had above it before the update), so the path stays valid throughout; children are read from
 // the tree as it is at each step.
-void UpdateAlongPath(const WORD* node_at, const BYTE* side_at, int depth) {
+void UpdateAlongPath(HuffmanNode* nodes, const WORD* node_at, const BYTE* side_at, int depth) {
   const WORD leaf = node_at[depth];
   nodes[leaf].Count = WrappingSum(nodes[leaf].Count, 1);
   if (depth == 1) return;  // a child of the root: neither refresh nor rescale test
@@ -90,7 +88,7 @@ void UpdateAlongPath(const WORD* node_at, const BYTE* side_at, int depth) {
   bool sums_exact = true;
   // Exactly equal: a root count that jumps past the mark does not rescale.
   if (sum == RescaleRootCount) {
-    HalveAllCounts();
+    HalveAllCounts(nodes);
     sums_exact = false;
   }
 
@@ -117,7 +115,7 @@ void UpdateAlongPath(const WORD* node_at, const BYTE* side_at, int depth) {
         p.Count = WrappingSum(nodes[uncle].Count, nodes[former_sibling].Count);
         assert(g.Count == WrappingSum(p.Count, nodes[node].Count));
       } else {
-        sums_exact = RefreshToRoot(uncle, former_sibling);
+        sums_exact = RefreshToRoot(nodes, uncle, former_sibling);
       }
     }
   }
@@ -126,7 +124,7 @@ void UpdateAlongPath(const WORD* node_at, const BYTE* side_at, int depth) {
 // The path of symbol's leaf, walked up from the leaf and so filled from the end of path: the
 // leaf's entry is MaxDepth, the root's the index returned (MaxDepth less the leaf's depth). code
 // gets the code's last 64 bits, the leaf's own side in bit 0.
-int FindLeafPath(WORD symbol, LeafPath& path, std::uint64_t& code) {
+int FindLeafPath(const HuffmanNode* nodes, WORD symbol, LeafPath& path, std::uint64_t& code) {
   constexpr int WordBits = 64;
   std::uint64_t bits = 0;
   int i = MaxDepth;
@@ -146,16 +144,18 @@ int FindLeafPath(WORD symbol, LeafPath& path, std::uint64_t& code) {
 }  // namespace
 
 void UpdateModel(WORD symbol) {
+  HuffmanNode* const nodes = HuffmanModel.Node;
   LeafPath path;
   std::uint64_t code;
-  const int root = FindLeafPath(symbol, path, code);
-  UpdateAlongPath(path.Node + root, path.Side + root, MaxDepth - root);
+  const int root = FindLeafPath(nodes, symbol, path, code);
+  UpdateAlongPath(nodes, path.Node + root, path.Side + root, MaxDepth - root);
 }
 
 void EncodeSymbol(BitWriterState& writer, WORD symbol) {
+  HuffmanNode* const nodes = writer.Codec->Model.Node;
   LeafPath path;
   std::uint64_t code;
-  const int root = FindLeafPath(symbol, path, code);
+  const int root = FindLeafPath(nodes, symbol, path, code);
   const int depth = MaxDepth - root;
   constexpr int LongestBulkCode = 56;
   if (depth <= LongestBulkCode) {
@@ -163,12 +163,13 @@ void EncodeSymbol(BitWriterState& writer, WORD symbol) {
   } else {
     for (int i = root + 1; i <= MaxDepth; ++i) WriteBit(writer, path.Side[i]);
   }
-  UpdateAlongPath(path.Node + root, path.Side + root, depth);
+  UpdateAlongPath(nodes, path.Node + root, path.Side + root, depth);
 }
 
 WORD DecodeSymbol(BitReaderState& reader) {
   // The reader's bits are kept in locals for the walk; ReadBit serves the refills (and the end
   // of the input) with the reader's state written back first.
+  HuffmanNode* const nodes = reader.Codec->Model.Node;
   LeafPath path;
   path.Node[0] = RootNode;
   unsigned byte = reader.CurrentByte;
@@ -194,6 +195,6 @@ WORD DecodeSymbol(BitReaderState& reader) {
   } while (node < FirstLeafNode);
   reader.CurrentByte = static_cast<WORD>(byte);
   reader.BitsLeft = left;
-  UpdateAlongPath(path.Node, path.Side, depth);
+  UpdateAlongPath(nodes, path.Node, path.Side, depth);
   return static_cast<WORD>(node - FirstLeafNode);
 }

@@ -3,12 +3,13 @@
 #include "codec/picture_file.h"
 
 #include "codec/codec_state.h"
+#include "codec/prepared_unpack.h"
 #include "platform/mapped_stream.h"
 
 namespace {
 
-using StreamOperation = void (*)(std::FILE* input, std::FILE* output);
-
+// operation(input, output) between the opening and the closing.
+template <typename StreamOperation>
 WORD RunOnFiles(LPCSTR input_path, LPCSTR output_path, StreamOperation operation) {
   std::FILE* input = OpenMappedStream(input_path, "rb");
   if (input == nullptr) {
@@ -30,7 +31,18 @@ WORD RunOnFiles(LPCSTR input_path, LPCSTR output_path, StreamOperation operation
 }  // namespace
 
 WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path) {
-  return RunOnFiles(picture_path, output_path, UnpackStream);
+  return UnpackPictureFile(picture_path, output_path, nullptr);
+}
+
+WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path, const PreparedUnpack* prepared) {
+  return RunOnFiles(picture_path, output_path, [&](std::FILE* input, std::FILE* output) {
+    if (prepared != nullptr && prepared->Serves(picture_path, input)) {
+      prepared->Deliver(input, output);
+      return;
+    }
+    if (prepared != nullptr) std::rewind(input);  // Serves may have read some of it
+    UnpackStream(input, output);
+  });
 }
 
 WORD PackPictureFile(LPCSTR input_path, LPCSTR picture_path) {

@@ -1,5 +1,6 @@
 // Packing and unpacking picture files (format: codec/FORMAT.md). The operations use the
-// module-level codec state of codec_state.h and serve one pack or unpack at a time.
+// module-level codec state of codec_state.h and serve one pack or unpack at a time; an unpack
+// given a CodecState of its own may run on another thread meanwhile.
 #pragma once
 
 #include <cstdio>
@@ -14,6 +15,13 @@
 // its end symbol the output holds the bytes of every symbol read completely, see UnpackStream).
 WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path);
 
+class PreparedUnpack;
+// The same, but when `prepared` (may be null) holds the unpack of this very picture file (the
+// same path, and the file holds the very bytes it decoded), its result and codec state are
+// taken instead of decoding again: output file, result and codec state come out as the unpack
+// would have left them.
+WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path, const PreparedUnpack* prepared);
+
 // Decodes picture data from input (binary, read from its current position up to and including
 // the end symbol's last byte) and writes the bytes to output. Failures go to CodecStatus:
 // 2 when the window cannot be had (nothing written); 1 when the input ends first: decoding then
@@ -21,6 +29,9 @@ WORD UnpackPictureFile(LPCSTR picture_path, LPCSTR output_path);
 // the output is exactly the bytes of the symbols read completely. Neither stream is closed.
 // Window positions not yet written in this unpack read as 0.
 void UnpackStream(std::FILE* input, std::FILE* output);
+// The same with the codec state `codec` instead of the module's own.
+struct CodecState;
+void UnpackStreamWith(CodecState& codec, std::FILE* input, std::FILE* output);
 
 // Packs the file at input_path into a new (or emptied) picture file at picture_path. Returns
 // CodecStatusNoInput or CodecStatusNoOutput as UnpackPictureFile does; otherwise 0, also when

@@ -57,33 +57,36 @@ struct OutputWindow {
 
 }  // namespace
 
-void UnpackStream(std::FILE* input, std::FILE* output) {
-  ResetCodec();
-  BitReader.Stream = input;
+void UnpackStreamWith(CodecState& codec, std::FILE* input, std::FILE* output) {
+  ResetCodec(codec);
+  BitReaderState& reader = codec.BitReader;
+  reader.Stream = input;
   auto* window = static_cast<BYTE*>(CodecAllocate(WindowSize));
   if (window == nullptr) {
-    CodecStatus = CodecStatusNoMemory;
+    codec.Status = CodecStatusNoMemory;
     return;
   }
   std::memset(window, 0, WindowSize);
   OutputWindow out{window, output};
 
   for (;;) {
-    const WORD symbol = DecodeSymbol(BitReader);
-    if (BitReader.InputEnded || symbol == EndSymbol) break;
+    const WORD symbol = DecodeSymbol(reader);
+    if (reader.InputEnded || symbol == EndSymbol) break;
     if (symbol < EndSymbol) {
       out.PutLiteral(static_cast<BYTE>(symbol));
-      ++BytesWritten;
+      ++codec.BytesWritten;
       continue;
     }
     const int m = symbol - FirstMatchSymbol;
     const int distance_class = m / LengthsPerClass;
     const int length = m % LengthsPerClass + MinMatchLength;
-    const WORD extra = ReadBits(BitReader, static_cast<INT>(ClassExtraBits[static_cast<std::size_t>(distance_class)]));
-    if (BitReader.InputEnded) break;
-    out.CopyMatch(DistanceClasses.Base[distance_class] + extra, length);
-    BytesWritten += static_cast<DWORD>(length);
+    const WORD extra = ReadBits(reader, static_cast<INT>(ClassExtraBits[static_cast<std::size_t>(distance_class)]));
+    if (reader.InputEnded) break;
+    out.CopyMatch(codec.Classes.Base[distance_class] + extra, length);
+    codec.BytesWritten += static_cast<DWORD>(length);
   }
   out.Flush();
   CodecRelease(window);
 }
+
+void UnpackStream(std::FILE* input, std::FILE* output) { UnpackStreamWith(SharedCodec, input, output); }

@@ -19,3 +19,8 @@ INT WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, INT show
 // which takes the whole screen; FALSE when it runs the set-up dialogs, which want an ordinary
 // window on the desktop. Needs nothing installed or registered.
 BOOL ModuleRunsFullScreen(LPCSTR command_line);
+
+// Called once before the screen opens, with the command line WinMain will get: the saver's
+// command line starts unpacking its first picture while the screen starts. Needs nothing
+// installed or registered.
+void ModuleStartsUp(LPCSTR command_line);

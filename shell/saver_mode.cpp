@@ -2,6 +2,7 @@
 
 #include "platform/kernel.h"
 #include "platform/module.h"
+#include "slideshow/picture_catalogue.h"
 
 namespace {
 
@@ -23,4 +24,8 @@ SaverMode SaverModeOf(LPCSTR command_line) {
 
 BOOL ModuleRunsFullScreen(LPCSTR command_line) {
   return SaverModeOf(command_line) == SaverMode::Saver ? TRUE : FALSE;
+}
+
+void ModuleStartsUp(LPCSTR command_line) {
+  if (SaverModeOf(command_line) == SaverMode::Saver) PrepareFirstPicture();
 }

@@ -3,6 +3,7 @@
 #include "codec/picture_file.h"
 #include "platform/kernel.h"
 #include "shell/shared_values.h"
+#include "slideshow/picture_preparation.h"
 
 char PictureNames[kPictureNamesSize] = {};
 char* PictureCursor = PictureNames;
@@ -15,21 +16,22 @@ constexpr char kTemporaryPathFormat[] = "%s\\curpic$.tmp";
 constexpr int kPicturePathExtraChars = 5;     // "\" and ".cbm"
 constexpr int kTemporaryPathExtraChars = 12;  // "\curpic$.tmp"
 
+// The name the next LoadNextPicture loads from `cursor` in `names`.
+char* NameToLoad(char* names, char* cursor) { return *cursor == '\0' ? names : cursor; }
+
+void PrepareName(const char* name) {
+  char picture_path[kSharedTextBufferSize];
+  char temporary_path[kPicturePathSize];
+  if (FormPicturePaths(name, picture_path, temporary_path)) PreparePictureFile(picture_path);
+}
+
 }  // namespace
 
-void ReadPictureNames() {
-  GetPrivateProfileString(kPicturesSection, nullptr, "", PictureNames, kPictureNamesSize,
-                          kCatalogueFile);
-  PictureCursor = PictureNames;
-}
-
-void ReadPictureDirectory(char (&directory)[kPicturePathSize]) {
+bool FormPicturePaths(const char* name, char (&picture_path)[kSharedTextBufferSize],
+                      char (&temporary_path)[kPicturePathSize]) {
+  char directory[kPicturePathSize];
   GetPrivateProfileString(kPathsSection, kPictureDirectoryKey, "", directory, kPicturePathSize,
                           kCatalogueFile);
-}
-
-bool FormPicturePaths(LPCSTR directory, LPCSTR name, char (&picture_path)[kSharedTextBufferSize],
-                      char (&temporary_path)[kPicturePathSize]) {
   const int directory_length = lstrlen(directory);
   const bool fits = directory_length + kTemporaryPathExtraChars < kPicturePathSize &&
                     directory_length + kPicturePathExtraChars + lstrlen(name) <
@@ -40,25 +42,37 @@ bool FormPicturePaths(LPCSTR directory, LPCSTR name, char (&picture_path)[kShare
   return true;
 }
 
+void ReadPictureNames() {
+  GetPrivateProfileString(kPicturesSection, nullptr, "", PictureNames, kPictureNamesSize,
+                          kCatalogueFile);
+  PictureCursor = PictureNames;
+}
+
 PackedDib LoadNextPicture() {
   if (CurrentPicture != nullptr) {
     FreePackedDib(CurrentPicture);
     CurrentPicture = nullptr;
   }
-  if (*PictureCursor == '\0') PictureCursor = PictureNames;
+  PictureCursor = NameToLoad(PictureNames, PictureCursor);
 
-  char directory[kPicturePathSize];
-  ReadPictureDirectory(directory);
+  const std::unique_ptr<PreparedUnpack> prepared = TakePreparedPicture();
   char temporary_path[kPicturePathSize];
-  if (!FormPicturePaths(directory, PictureCursor, SharedTextBuffer, temporary_path)) {
-    return nullptr;
-  }
+  if (!FormPicturePaths(PictureCursor, SharedTextBuffer, temporary_path)) return nullptr;
 
   // Whatever the unpack answers, the temporary file is loaded: when the picture file is missing
   // it still holds the picture unpacked before, which is then shown again.
-  UnpackPictureFile(SharedTextBuffer, temporary_path);
+  UnpackPictureFile(SharedTextBuffer, temporary_path, prepared.get());
   CurrentPicture = LoadBitmapFile(temporary_path);
   return CurrentPicture;
+}
+
+void PrepareNextPicture() { PrepareName(NameToLoad(PictureNames, PictureCursor)); }
+
+void PrepareFirstPicture() {
+  char names[kPictureNamesSize];
+  GetPrivateProfileString(kPicturesSection, nullptr, "", names, kPictureNamesSize,
+                          kCatalogueFile);
+  PrepareName(names);
 }
 
 void AdvancePictureCursor() {

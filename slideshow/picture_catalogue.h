@@ -30,12 +30,10 @@ extern PackedDib CurrentPicture;
 // Reads the list of names and puts the cursor on the first.
 void ReadPictureNames();
 
-// Reads "Dest" of section "Paths" (default: empty) into `directory`.
-void ReadPictureDirectory(char (&directory)[kPicturePathSize]);
-
-// Forms "<directory>\<name>.cbm" in `picture_path` and "<directory>\curpic$.tmp" in
-// `temporary_path`; false, with neither written, when either would not fit its buffer.
-bool FormPicturePaths(LPCSTR directory, LPCSTR name, char (&picture_path)[kSharedTextBufferSize],
+// Forms "<Dest>\<name>.cbm" in `picture_path` and "<Dest>\curpic$.tmp" in `temporary_path`,
+// "Dest" read from the catalogue now (default: empty); false, with neither written, when either
+// would not fit its buffer.
+bool FormPicturePaths(const char* name, char (&picture_path)[kSharedTextBufferSize],
                       char (&temporary_path)[kPicturePathSize]);
 
 // Frees CurrentPicture, wraps the cursor to the first name when it stands on the end of the
@@ -47,7 +45,20 @@ bool FormPicturePaths(LPCSTR directory, LPCSTR name, char (&picture_path)[kShare
 // and name together longer than SharedTextBuffer holds) is never written cut short: nothing is
 // unpacked, the load fails, and the show goes on as after any failed load (the same name is
 // tried again at the next tick).
+//
+// The unpack is the one prepared since the last tick when that was of this very file, unchanged
+// (see picture_preparation.h); the result is the same either way.
 PackedDib LoadNextPicture();
+
+// Starts preparing the picture the next LoadNextPicture will load: the name at the cursor (the
+// first name when the cursor stands on the end of the list), in the directory the catalogue
+// names now. Called after every tick, successful or not (a failed load tries the same name
+// again).
+void PrepareNextPicture();
+
+// Starts preparing the first picture of the catalogue before the saver window exists (the
+// screen may still be starting); reads the catalogue but changes no module-level state.
+void PrepareFirstPicture();
 
 // Moves the cursor past the current name and its NUL. On the end of the list (or an empty
 // list) it stays, so it never leaves PictureNames.

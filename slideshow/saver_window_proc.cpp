@@ -7,6 +7,7 @@
 #include "shell/saver_default_proc.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"
+#include "slideshow/picture_preparation.h"
 #include "slideshow/slide_renderer.h"
 
 UINT SlideTimer = 0;
@@ -26,6 +27,7 @@ void StartSlideShow(HWND window) {
 }
 
 void EndSlideShow(HWND window) {
+  DropPreparedPicture();
   if (CurrentPicture) {
     FreePackedDib(CurrentPicture);
     CurrentPicture = nullptr;
@@ -56,6 +58,8 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
       return 1;
     case WM_TIMER:
       ShowNextPicture(window);
+      // The next picture unpacks while this one shows.
+      PrepareNextPicture();
       break;
     default:
       break;

@@ -11,6 +11,12 @@
 // KOVASHOW_BENCH_PICTURES); without it, pictures made here of the same sizes and depths, with
 // gradients and fine detail so that they neither pack to nothing nor look like noise.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <vector>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +24,7 @@
 #include <filesystem>
 #include <string>
 
+#include "slideshow/picture_catalogue.h"
 #include "slideshow/slide_renderer.h"
 #include "tests/support/saver_world.h"
 
@@ -100,10 +107,69 @@ void BM_LoadAndDraw_1024x768_8bit(benchmark::State& state) {
   Tick(state, 1024, 768, 8, "photo8-", Unpack::No);
 }
 
+// A show of 30 ticks at 1920 x 1080 over the 24-bit photographs, as the saver runs it: the next
+// picture prepared on the worker while one shows. Reported per tick: the CPU time of the thread
+// that handles the messages (message_thread_ms, what input waits on), the wall time, and the
+// process's peak resident memory.
+void BM_Show30Ticks_1920x1080_24bit(benchmark::State& state) {
+  constexpr int kTicks = 30;
+  const char* directory = std::getenv("KOVASHOW_BENCH_PICTURES");
+  std::vector<CatalogueEntry> pictures;
+  if (directory != nullptr && fs::is_directory(directory)) {
+    std::vector<fs::path> photos;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      if (entry.path().filename().string().rfind("photo24-", 0) == 0) {
+        photos.push_back(fs::absolute(entry.path()));
+      }
+    }
+    std::sort(photos.begin(), photos.end());
+    for (const fs::path& photo : photos) {
+      pictures.push_back(PictureFile(photo.stem().string(), photo.stem().string(), photo));
+    }
+  }
+  if (pictures.empty()) {
+    pictures.push_back(Picture("picture", "A picture", MadePicture(1920, 1080, 24)));
+  }
+  double thread_seconds = 0;
+  double wall_seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SaverWorld world(1920, 1080);
+    world.write_catalogue(pictures);
+    world.write_settings({.speed = 5, .full_screen = 0, .show_text = 1});
+    state.ResumeTiming();
+    // As the program starts: the first picture unpacks while the screen starts.
+    PrepareFirstPicture();
+    if (!world.open_saver()) {
+      state.SkipWithError("no saver window");
+      return;
+    }
+    timespec before{};
+    timespec after{};
+    const auto wall_before = std::chrono::steady_clock::now();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    if (!world.run_ticks(kTicks)) state.SkipWithError("the show stopped");
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    wall_seconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
+    thread_seconds += static_cast<double>(after.tv_sec - before.tv_sec) +
+                      static_cast<double>(after.tv_nsec - before.tv_nsec) * 1e-9;
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double ticks = static_cast<double>(state.iterations()) * kTicks;
+  state.counters["message_thread_ms_per_tick"] = 1000.0 * thread_seconds / ticks;
+  // The virtual clock brings each tick at once, so a tick waits for its preparation: the wall
+  // time per tick is that of an unpack, the message thread's share the rest.
+  state.counters["wall_ms_per_tick"] = 1000.0 * wall_seconds / ticks;
+  state.counters["peak_rss_mib"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 BENCHMARK(BM_Tick_1920x1080_24bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tick_1024x768_8bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndDraw_1920x1080_24bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndDraw_1024x768_8bit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Show30Ticks_1920x1080_24bit)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

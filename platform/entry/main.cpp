@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     lock = std::make_unique<InstanceLock>(std::string(windows_directory.data(), length));
   }
   const bool another_runs = lock && lock->another_instance_runs();
+  // The first picture unpacks while the screen starts.
+  if (!another_runs) ModuleStartsUp(command_line.c_str());
 
   std::unique_ptr<Screen> screen;
   HeadlessScreen* headless = nullptr;

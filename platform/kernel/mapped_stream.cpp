@@ -5,7 +5,10 @@
 #include "platform/kernel/path_mapping.h"
 
 std::FILE* OpenMappedStream(LPCSTR path, LPCSTR mode) {
-  const std::string mapped = MapSystemPath(path);
-  if (mapped.empty() || mode == nullptr) return nullptr;
-  return std::fopen(mapped.c_str(), mode);
+  return OpenMachineStream(MapSystemPath(path), mode);
+}
+
+std::FILE* OpenMachineStream(const std::string& machine_path, LPCSTR mode) {
+  if (machine_path.empty() || mode == nullptr) return nullptr;
+  return std::fopen(machine_path.c_str(), mode);
 }

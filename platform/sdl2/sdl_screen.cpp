@@ -24,13 +24,19 @@ void SetHints(const DesktopRequest& request) {
   // a way past the saver's closing check.
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "kovashow");
+  // The software renderer draws into the window's own surface, not through a graphics
+  // driver's texture (see MakeRenderer).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-// The renderer for `window`: the desktop's accelerated one where there is one, else SDL's
-// software renderer.
+// The renderer for `window`: SDL's software renderer, which copies the frame to the window's
+// own surface. The screen shows a new frame a few times a minute, so nothing is gained from a
+// graphics driver, and starting one costs: Mesa's software OpenGL takes about half a second
+// and some 90 MB to start a 1920 x 1080 window, against a few milliseconds here. Any other
+// renderer only when the software one cannot be had.
 SdlRenderer MakeRenderer(SDL_Window* window) {
-  SdlRenderer renderer(SDL_CreateRenderer(window, -1, 0));
-  if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  SdlRenderer renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, 0));
   return renderer;
 }
 

@@ -40,6 +40,37 @@ TEST(codec_cbmtool, PacksAndUnpacksFilesAndStandardStreams) {
   EXPECT_NE(ReadFile(dir.Path("help.txt")).size(), 0u);
 }
 
+TEST(codec_cbmtool, PacksAndUnpacksSeveralFilesInParallelEachAsAlone) {
+  TempDir dir;
+  const Bytes inputs[] = {TextLikeBytes(40000), BmpLikeBytes(60000), RepetitiveBytes(30000)};
+  const char* names[] = {"a.txt", "b.bmp", "c.dat"};
+  for (int i = 0; i < 3; ++i) WriteFile(dir.Path(names[i]), inputs[i]);
+  std::filesystem::create_directories(dir.Path("packed"));
+  std::filesystem::create_directories(dir.Path("unpacked"));
+  EXPECT_EQ(RunTool(dir, "pack -j 2 a.txt b.bmp c.dat -d packed").exit_code, 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ReadFile(dir.Path("packed/" + std::string(names[i]) + ".cbm")), PackBytes(inputs[i]))
+        << names[i];
+  }
+  EXPECT_EQ(RunTool(dir, "unpack -j 3 packed/a.txt.cbm packed/b.bmp.cbm packed/c.dat.cbm "
+                         "-d unpacked").exit_code,
+            0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ReadFile(dir.Path("unpacked/" + std::string(names[i]))), inputs[i]) << names[i];
+  }
+
+  // A missing input fails with its own exit code and message; the others are still done.
+  std::filesystem::remove_all(dir.Path("packed"));
+  std::filesystem::create_directories(dir.Path("packed"));
+  const Outcome partly = RunTool(dir, "pack -j 2 a.txt missing.txt c.dat -d packed");
+  EXPECT_EQ(partly.exit_code, 2);
+  EXPECT_NE(partly.error_text.find("missing.txt"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir.Path("packed/a.txt.cbm")));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path("packed/c.dat.cbm")));
+  EXPECT_EQ(RunTool(dir, "pack -j 0 a.txt -d packed").exit_code, 1);
+  EXPECT_EQ(RunTool(dir, "pack -j 2 a.txt").exit_code, 1);
+}
+
 TEST(codec_cbmtool, ReplacesTheFileBehindALinkAndKeepsItsMode) {
   TempDir dir;
   WriteFile(dir.Path("in.cbm"), FromHex("6B 46 C2 EC 08 20"));

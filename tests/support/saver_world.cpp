@@ -16,6 +16,7 @@
 #include "shell/shared_values.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"
+#include "slideshow/picture_preparation.h"
 
 namespace fs = std::filesystem;
 
@@ -99,17 +100,21 @@ SaverWorld::~SaverWorld() {
     FreePackedDib(CurrentPicture);
     CurrentPicture = nullptr;
   }
+  // A saver window left open may have a preparation running in this world's directory.
+  DropPreparedPicture();
   ResetSaverState();
 }
 
-void SaverWorld::write_catalogue(const std::vector<CatalogueEntry>& entries) {
+void SaverWorld::write_catalogue(const std::vector<CatalogueEntry>& entries,
+                                 const fs::path& directory) {
+  const fs::path& dest = directory.empty() ? pictures_ : directory;
   std::ofstream ini(windows_directory_.path() / kCatalogueFile, std::ios::trunc);
   ini << "[Pictures]\n";
   for (const CatalogueEntry& entry : entries) ini << entry.name << '=' << entry.title << '\n';
-  ini << "[Paths]\nDest=" << pictures_.string() << '\n';
+  ini << "[Paths]\nDest=" << dest.string() << '\n';
   if (!ini) throw std::runtime_error("cannot write the catalogue");
   for (const CatalogueEntry& entry : entries) {
-    if (entry.kind != CatalogueEntry::Kind::Missing) PackInto(pictures_, entry);
+    if (entry.kind != CatalogueEntry::Kind::Missing) PackInto(dest, entry);
   }
 }
 

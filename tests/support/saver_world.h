@@ -69,7 +69,10 @@ class SaverWorld {
   const std::filesystem::path& windows_directory() const { return windows_directory_.path(); }
   const std::filesystem::path& picture_directory() const { return pictures_; }
 
-  void write_catalogue(const std::vector<CatalogueEntry>& entries);
+  // The catalogue and its picture files, in picture_directory() or, when given, in `directory`
+  // (which then is the catalogue's "Dest").
+  void write_catalogue(const std::vector<CatalogueEntry>& entries,
+                       const std::filesystem::path& directory = {});
   void write_settings(const SettingsText& settings);
 
   // CreateSaverWindow with no previous instance; the saver window, or 0.

@@ -107,11 +107,10 @@ bool TemporaryWritable(const std::string& path, std::string& why) {
   return true;
 }
 
-void CheckPicture(const std::string& name, const char* directory, const std::string& scratch,
-                  Report& report) {
+void CheckPicture(const std::string& name, const std::string& scratch, Report& report) {
   char picture_path[kSharedTextBufferSize];
   char temporary_path[kPicturePathSize];
-  if (!FormPicturePaths(directory, name.c_str(), picture_path, temporary_path)) {
+  if (!FormPicturePaths(name.c_str(), picture_path, temporary_path)) {
     report.Problem(name, "its path is longer than the saver's path buffers; the show stops on it");
     return;
   }
@@ -176,11 +175,9 @@ int RunCheck(const std::vector<std::string>& arguments) {
                                   " bytes of the name list and is never shown");
   }
 
-  char directory[kPicturePathSize];
-  ReadPictureDirectory(directory);
   char picture_path[kSharedTextBufferSize];
   char temporary_path[kPicturePathSize];
-  if (FormPicturePaths(directory, "", picture_path, temporary_path)) {
+  if (FormPicturePaths("", picture_path, temporary_path)) {
     const std::string temporary = MapSystemPath(temporary_path);
     std::string why;
     if (!TemporaryWritable(temporary, why)) {
@@ -200,7 +197,7 @@ int RunCheck(const std::vector<std::string>& arguments) {
     ProgressBar progress("checking", shown_names.size(), quiet);
     report.ShowProgress(&progress);
     for (const std::string& name : shown_names) {
-      CheckPicture(name, directory, unpacked, report);
+      CheckPicture(name, unpacked, report);
       progress.Step();
     }
     report.ShowProgress(nullptr);

@@ -14,12 +14,14 @@
 #include "tools/cbmtool/check_command.h"
 #include "tools/cbmtool/import_command.h"
 #include "tools/cbmtool/output_file.h"
+#include "tools/cbmtool/parallel_batch.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: cbmtool pack IN OUT\n"
     "       cbmtool unpack IN OUT\n"
+    "       cbmtool pack|unpack -j JOBS IN... -d OUTDIR\n"
     "       cbmtool import [OPTIONS] PHOTO_OR_FOLDER...\n"
     "       cbmtool check [--quiet]\n"
     "       cbmtool --help\n"
@@ -28,6 +30,9 @@ constexpr const char* kUsage =
     "  unpack   unpacks the picture file IN into OUT, the exact bytes that were packed\n"
     "  import   makes the slide show from photos and folders of photos (see import --help)\n"
     "  check    checks that the saver can show every picture of the show (see check --help)\n"
+    "\n"
+    "  -j       packs or unpacks each IN into OUTDIR, JOBS at a time: NAME gives\n"
+    "           NAME.cbm, NAME.cbm gives NAME; each output as the single-file form gives\n"
     "\n"
     "IN or OUT may be '-' for standard input or output. OUT appears only when complete;\n"
     "on failure an existing OUT is left as it was.\n"
@@ -90,6 +95,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return kDone;
   }
+  if (IsParallelBatch(argc, argv)) return RunParallelBatch(argc, argv);
   const bool pack = argc == 4 && std::strcmp(argv[1], "pack") == 0;
   const bool unpack = argc == 4 && std::strcmp(argv[1], "unpack") == 0;
   if (!pack && !unpack) {

@@ -1,0 +1,126 @@
+// The next picture prepared on a worker thread changes nothing a show produces: the same
+// screens, temporary files, codec status and cursor after every tick, with and without the
+// preparation, while picture files are replaced, go missing, are damaged, and "Dest" moves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "codec/codec_state.h"
+#include "slideshow/picture_catalogue.h"
+#include "slideshow/picture_preparation.h"
+#include "tests/support/saver_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+using Bytes = std::vector<char>;
+
+std::optional<Bytes> FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Everything a tick leaves that anyone can see.
+struct TickRecord {
+  std::vector<std::uint32_t> screen;
+  std::optional<Bytes> temporary_here;   // curpic$.tmp in the first picture directory
+  std::optional<Bytes> temporary_there;  // and in the second
+  WORD codec_status;
+  long cursor;
+  bool picture_loaded;
+  bool operator==(const TickRecord&) const = default;
+};
+
+BmpPicture Stripes(std::uint32_t colour, std::uint32_t other) {
+  BmpPicture picture = SolidPicture(64, 48, colour);
+  picture.pixel = [colour, other](int x, int y) {
+    return (x / 4 + y / 3) % 3 == 0 ? other : colour;
+  };
+  return picture;
+}
+
+std::vector<TickRecord> RunShow(bool prepare) {
+  SetPicturePreparation(prepare);
+  SaverWorld world(kWidth, kHeight);
+  const fs::path here = world.picture_directory();
+  const fs::path there = world.windows_directory() / "elsewhere";
+  fs::create_directory(there);
+  CodecStatus = CodecStatusNone;
+  std::vector<TickRecord> records;
+  const auto ticks = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      if (!world.run_ticks(1)) return;
+      TickRecord record;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) record.screen.push_back(world.pixel(x, y));
+      record.temporary_here = FileBytes(here / "curpic$.tmp");
+      record.temporary_there = FileBytes(there / "curpic$.tmp");
+      record.codec_status = CodecStatus;
+      record.cursor = PictureCursor - PictureNames;
+      record.picture_loaded = CurrentPicture != nullptr;
+      records.push_back(std::move(record));
+    }
+  };
+
+  world.write_catalogue({Picture("a", "Red", Stripes(kRed, kWhite)),
+                         Picture("b", "Green", Stripes(kGreen, kBlack)),
+                         MissingPicture("c", "Missing"),
+                         CorruptPicture("d", "Damaged", Stripes(kBlue, kWhite))});
+  world.write_settings({.speed = 5, .full_screen = 0, .show_text = 1});
+  world.open_saver();
+  ticks(3);  // a, b, b again under c's title
+  // Replaced after c's tick, d (to be shown next) prepared or still preparing.
+  world.write_catalogue({CorruptPicture("a", "Damaged", Stripes(kBlue, kWhite)),
+                         Picture("b", "Blue", Stripes(kBlue, kRed)),
+                         MissingPicture("c", "Missing"),
+                         Picture("d", "Yellow", Stripes(kYellow, kBlack))});
+  ticks(3);  // d, then a damaged: held on a
+  // "Dest" moved elsewhere, where b is missing.
+  world.write_catalogue({Picture("a", "White", Stripes(kWhite, kRed)),
+                         MissingPicture("b", "Missing"),
+                         Picture("c", "Green", Stripes(kGreen, kWhite)),
+                         Picture("d", "Red", Stripes(kRed, kGreen))},
+                        there);
+  ticks(5);
+  world.write_catalogue({Picture("a", "Red", Stripes(kRed, kWhite)),
+                         Picture("b", "Green", Stripes(kGreen, kBlack)),
+                         Picture("c", "Blue", Stripes(kBlue, kBlack)),
+                         Picture("d", "Yellow", Stripes(kYellow, kRed))});
+  ticks(4);
+  SetPicturePreparation(true);
+  CodecStatus = CodecStatusNone;
+  return records;
+}
+
+TEST(saver_picture_preparation, AShowIsTheSameWithAndWithoutIt) {
+  const std::vector<TickRecord> alone = RunShow(false);
+  const std::vector<TickRecord> prepared = RunShow(true);
+  ASSERT_EQ(alone.size(), 15u);
+  ASSERT_EQ(prepared.size(), alone.size());
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    EXPECT_TRUE(prepared[i].screen == alone[i].screen) << "tick " << i + 1;
+    EXPECT_EQ(prepared[i].temporary_here, alone[i].temporary_here) << "tick " << i + 1;
+    EXPECT_EQ(prepared[i].temporary_there, alone[i].temporary_there) << "tick " << i + 1;
+    EXPECT_EQ(prepared[i].codec_status, alone[i].codec_status) << "tick " << i + 1;
+    EXPECT_EQ(prepared[i].cursor, alone[i].cursor) << "tick " << i + 1;
+    EXPECT_EQ(prepared[i].picture_loaded, alone[i].picture_loaded) << "tick " << i + 1;
+  }
+  // The show went through what it was meant to: a damaged file held it, the replaced picture
+  // and the other directory's were drawn.
+  EXPECT_EQ(alone[3].screen[static_cast<std::size_t>(kHeight / 2 * kWidth + kWidth / 2)],
+            kYellow);
+  EXPECT_FALSE(alone[5].picture_loaded);
+  EXPECT_EQ(alone[5].codec_status, CodecStatusInputEnded);
+  EXPECT_TRUE(alone[6].temporary_there.has_value());
+}
+
+}  // namespace
