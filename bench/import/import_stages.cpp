@@ -21,31 +21,18 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Packs `bmp` into memory.
-std::string Packed(const std::string& bmp) {
-  std::FILE* input = fmemopen(const_cast<char*>(bmp.data()), bmp.size(), "rb");
-  char* packed = nullptr;
+// `bytes` run through `codec` (PackStream or UnpackStream), in memory.
+std::string Through(void (*codec)(std::FILE*, std::FILE*), const std::string& bytes) {
+  std::FILE* input = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+  char* out = nullptr;
   std::size_t size = 0;
-  std::FILE* output = open_memstream(&packed, &size);
-  PackStream(input, output);
+  std::FILE* output = open_memstream(&out, &size);
+  codec(input, output);
   std::fclose(input);
   std::fclose(output);
-  std::string bytes(packed, size);
-  std::free(packed);
-  return bytes;
-}
-
-// Unpacks `packed` into memory, as the saver unpacks a picture; returns the unpacked size.
-std::size_t UnpackedSize(const std::string& packed) {
-  std::FILE* input = fmemopen(const_cast<char*>(packed.data()), packed.size(), "rb");
-  char* unpacked = nullptr;
-  std::size_t size = 0;
-  std::FILE* output = open_memstream(&unpacked, &size);
-  UnpackStream(input, output);
-  std::fclose(input);
-  std::fclose(output);
-  std::free(unpacked);
-  return size;
+  std::string result(out, size);
+  std::free(out);
+  return result;
 }
 
 }  // namespace
@@ -74,9 +61,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", photo.c_str(), error.c_str());
         return 1;
       }
-      const std::string picture = Packed(*bmp);
+      const std::string picture = Through(PackStream, *bmp);
       const Clock::time_point done = Clock::now();
-      if (UnpackedSize(picture) != bmp->size()) {
+      if (Through(UnpackStream, picture) != *bmp) {
         std::fprintf(stderr, "%s: the picture does not unpack to its BMP\n", photo.c_str());
         return 1;
       }
