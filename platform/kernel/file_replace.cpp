@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/kernel/file_open.h"
+
 namespace {
 
 constexpr std::time_t kStaleSeconds = 60;
@@ -71,6 +73,28 @@ void SyncDirectory(const std::string& directory) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  const int fd = OpenRegularFile(path, FileAccess::Read);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::string();
+    return std::nullopt;
+  }
+  std::string bytes;
+  char chunk[8192];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   const std::string target = ReplacedPath(path);

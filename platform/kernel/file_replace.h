@@ -1,8 +1,14 @@
-// Crash-safe whole-file writes, for the profile files.
+// Whole-file reads, and crash-safe whole-file writes, for the profile files and the tools.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+// The bytes of the regular file at `path` (a path of this machine, opened as OpenRegularFile
+// opens it): the empty text when the file does not exist; none when it exists but cannot be
+// read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Replaces the file at `path` with `bytes` so that at every moment the file holds either its
 // old or its new bytes: they are written to a new file beside it, flushed to the disk, and

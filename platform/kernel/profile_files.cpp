@@ -27,6 +27,8 @@ struct Stamp {
 struct Kept {
   Stamp stamp;
   bool settled;  // unchanged for long enough that a later change shows in the stamp
+  ProfileDecoding decode;
+  std::shared_ptr<const std::string> bytes;
   std::shared_ptr<const ProfileText> text;
 };
 
@@ -35,16 +37,22 @@ std::map<std::string, Kept>& KeptFiles() {
   return files;
 }
 
-std::shared_ptr<const ProfileText> EmptyText() {
+ProfileFile Empty(ProfileState state) {
+  static const auto no_bytes = std::make_shared<const std::string>();
   static const auto empty = std::make_shared<const ProfileText>("");
-  return empty;
+  return {state, no_bytes, empty};
 }
 
 // errno is kept as the failure left it, for the caller to tell.
 ProfileFile LastRead(const std::string& path, int error) {
   const auto it = KeptFiles().find(path);
+  ProfileFile file = Empty(ProfileState::Unreadable);
+  if (it != KeptFiles().end()) {
+    file.bytes = it->second.bytes;
+    file.text = it->second.text;
+  }
   errno = error;
-  return {ProfileState::Unreadable, it != KeptFiles().end() ? it->second.text : EmptyText()};
+  return file;
 }
 
 bool ParentIsDirectory(const std::string& path) {
@@ -70,7 +78,7 @@ bool ReadAll(int fd, std::size_t size, std::string& bytes) {
 
 }  // namespace
 
-ProfileFile ReadProfileFile(const std::string& path) {
+ProfileFile ReadProfileFile(const std::string& path, ProfileDecoding decode) {
   // The kept files are shared by every thread that reads a profile.
   static std::mutex kept_files_lock;
   const std::lock_guard<std::mutex> hold(kept_files_lock);
@@ -83,7 +91,7 @@ ProfileFile ReadProfileFile(const std::string& path) {
       return LastRead(path, error);
     }
     KeptFiles().erase(path);
-    return {ProfileState::Missing, EmptyText()};
+    return Empty(ProfileState::Missing);
   }
   struct stat status {};
   int error = 0;
@@ -99,9 +107,10 @@ ProfileFile ReadProfileFile(const std::string& path) {
   const Stamp stamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
                     status.st_mtim.tv_nsec};
   const auto kept = KeptFiles().find(path);
-  if (kept != KeptFiles().end() && kept->second.settled && kept->second.stamp == stamp) {
+  if (kept != KeptFiles().end() && kept->second.settled && kept->second.stamp == stamp &&
+      kept->second.decode == decode) {
     close(fd);
-    return {ProfileState::Read, kept->second.text};
+    return {ProfileState::Read, kept->second.bytes, kept->second.text};
   }
 
   std::string bytes;
@@ -109,9 +118,10 @@ ProfileFile ReadProfileFile(const std::string& path) {
   error = errno;
   close(fd);
   if (!read) return LastRead(path, error);
-  auto text = std::make_shared<const ProfileText>(bytes);
+  auto text = std::make_shared<const ProfileText>(decode(bytes));
+  auto kept_bytes = std::make_shared<const std::string>(std::move(bytes));
   if (KeptFiles().size() >= kMostFilesKept && kept == KeptFiles().end()) KeptFiles().clear();
   const bool settled = std::time(nullptr) - stamp.seconds >= kUnsettledSeconds;
-  KeptFiles()[path] = Kept{stamp, settled, text};
-  return {ProfileState::Read, text};
+  KeptFiles()[path] = Kept{stamp, settled, decode, kept_bytes, text};
+  return {ProfileState::Read, kept_bytes, text};
 }

@@ -22,11 +22,16 @@ enum class ProfileState {
 
 struct ProfileFile {
   ProfileState state;
-  std::shared_ptr<const ProfileText> text;  // never null
+  std::shared_ptr<const std::string> bytes;  // the file's bytes as they were read; never null
+  std::shared_ptr<const ProfileText> text;   // the text parsed from them; never null
 };
 
-// The profile at `path` (a path of this machine). The parsed text is kept, keyed by the path,
-// and used again while the file's inode, size and modification time stay the same; a file
+// Turns a file's bytes into the text that is parsed (for the reading of UTF-8 files in ANSI).
+using ProfileDecoding = std::string (*)(const std::string& bytes);
+
+// The profile at `path` (a path of this machine), its text parsed from decode(bytes). The
+// parsed text is kept, keyed by the path, and used again (for the same decoding) while the
+// file's inode, size and modification time stay the same; a file
 // changed within the last two seconds is parsed again at each read, as a change made within the
 // file system's timestamp granularity would not show. Safe to call from any thread.
-ProfileFile ReadProfileFile(const std::string& path);
+ProfileFile ReadProfileFile(const std::string& path, ProfileDecoding decode);

@@ -1,10 +1,15 @@
 // cbmtool: packs any file into a picture file, and unpacks a picture file into the file it
-// holds. Exit codes: see kUsage.
+// holds; makes a slide show from photos and checks a show (import_command.h, check_command.h).
+// Exit codes: see kUsage.
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "tools/cbmtool/check_command.h"
 #include "tools/cbmtool/command_line.h"
 #include "tools/cbmtool/convert_command.h"
+#include "tools/cbmtool/import_command.h"
 #include "tools/cbmtool/parallel_batch.h"
 
 namespace {
@@ -13,10 +18,14 @@ constexpr const char* kUsage =
     "usage: cbmtool [-f] pack IN OUT\n"
     "       cbmtool [-f] unpack IN OUT\n"
     "       cbmtool pack|unpack -j JOBS IN... -d OUTDIR\n"
+    "       cbmtool import [OPTIONS] PHOTO_OR_FOLDER...\n"
+    "       cbmtool check [--quiet]\n"
     "       cbmtool --help | --version\n"
     "\n"
     "  pack     packs the file IN into the picture file OUT (.cbm)\n"
     "  unpack   unpacks the picture file IN into OUT, the exact bytes that were packed\n"
+    "  import   makes the slide show from photos and folders of photos (see import --help)\n"
+    "  check    checks that the saver can show every picture of the show (see check --help)\n"
     "\n"
     "  -j       packs or unpacks each IN into OUTDIR, JOBS at a time: NAME gives\n"
     "           NAME.cbm, NAME.cbm gives NAME; each output as the single-file form gives\n"
@@ -40,6 +49,10 @@ int UsageError(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && (std::strcmp(argv[1], "import") == 0 || std::strcmp(argv[1], "check") == 0)) {
+    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    return std::strcmp(argv[1], "import") == 0 ? RunImport(arguments) : RunCheck(arguments);
+  }
   if (IsParallelBatch(argc, argv)) return RunParallelBatch(argc, argv);
   const CommandLine line = ReadCommandLine(argc, argv);
   if (!line.error.empty()) return UsageError(line.error);
