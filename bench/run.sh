@@ -2,8 +2,9 @@
 # bench/run.sh BUILD_DIR: prepares the benchmark pictures in BUILD_DIR/bench-pictures
 # (photographs of the mate-backgrounds package as 1920x1080 24-bit and 1024x768 8-bit palettised
 # BMP files, and flat-colour graphics), runs every Google Benchmark executable BUILD_DIR/bench_*,
-# then times whole cbmtool processes against gzip on the same files and prints the ratios, and
-# last the saver's start to first picture on an X server against an image viewer's.
+# then times whole cbmtool processes against gzip on the same files and prints the ratios, then
+# the saver's start to first picture on an X server against an image viewer's, and last
+# bench/import/run.sh (cbmtool import of camera-sized photos).
 set -euo pipefail
 build=${1:?usage: bench/run.sh BUILD_DIR}
 # Absolute from here on, so a relative BUILD_DIR works from any directory the commands run in.
@@ -83,3 +84,6 @@ echo "pack <= 1.5x on photo*, <= 2x on graphic-*."
 
 echo
 "$(dirname "$0")/first_picture/run.sh" "$build" "$pictures" 2>/dev/null
+
+echo
+"$(dirname "$0")/import/run.sh" "$build"

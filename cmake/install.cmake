@@ -15,7 +15,9 @@ endforeach()
 set(kovashow_xscreensaver_files ${PROJECT_SOURCE_DIR}/tools/xscreensaver)
 set(kovashow_idle_files ${PROJECT_SOURCE_DIR}/platform/idle)
 foreach(page ${kovashow_xscreensaver_files}/kovashow.1 ${kovashow_idle_files}/kovashow-idle.1
-             ${PROJECT_SOURCE_DIR}/tools/cbmtool/cbmtool.1)
+             ${PROJECT_SOURCE_DIR}/tools/cbmtool/cbmtool.1
+             ${PROJECT_SOURCE_DIR}/tools/cbmtool/cbmtool-import.1
+             ${PROJECT_SOURCE_DIR}/tools/cbmtool/cbmtool-check.1)
   if(EXISTS ${page})
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()

@@ -9,8 +9,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A picture slide-show screen saver: full screen and black, it shows the pictures of a\n\
 catalogue one after another with their titles, ends on a key, a click or a mouse movement,\n\
 can ask for a password first, and has its own set-up dialog. kovashow-idle starts it after a\n\
-time without input; cbmtool packs and unpacks its pictures. It also runs as one of\n\
-XScreenSaver's display modes.")
+time without input; cbmtool packs and unpacks its pictures and makes a show from photos.\n\
+It also runs as one of XScreenSaver's display modes.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "kovashow developers <kovashow@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

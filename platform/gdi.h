@@ -37,7 +37,8 @@ INT SetStretchBltMode(HDC dc, INT mode);
 INT GetStretchBltMode(HDC dc);
 
 // The bitmap: a core (12-byte) or info (16 bytes and more) header with its colour table, rows of
-// 1, 4, 8, 16 (5-5-5), 24 or 32 bits, uncompressed or run-length encoded (BI_RLE8, BI_RLE4),
+// 1, 4, 8, 16 (5-5-5, or masks of BI_BITFIELDS), 24 or 32 bits (8-8-8 or masks), uncompressed
+// or run-length encoded (BI_RLE8, BI_RLE4),
 // bottom-up (top-down for an info header with a negative height). The source origin is the
 // bitmap's bottom-left corner, its top-left for a top-down one. Only SRCCOPY and DIB_RGB_COLORS
 // are drawn; colour indices past the table give black. Pixels that the bits do not supply (past

@@ -180,6 +180,9 @@ struct BITMAPINFO;
 inline constexpr DWORD BI_RGB = 0;
 inline constexpr DWORD BI_RLE8 = 1;
 inline constexpr DWORD BI_RLE4 = 2;
+// 16 and 32 bits per pixel with the red, green and blue masks given: in the header from 52
+// bytes up, else in three 32-bit values right behind it.
+inline constexpr DWORD BI_BITFIELDS = 3;
 
 // ---- Window messages ------------------------------------------------------------------------
 inline constexpr UINT WM_NULL = 0x0000;

@@ -14,6 +14,7 @@ constexpr UINT kFileHeaderBytes = sizeof(BITMAPFILEHEADER);
 constexpr DWORD kReadPieceBytes = 32768;
 constexpr DWORD kCoreHeaderBytes = sizeof(BITMAPCOREHEADER);
 constexpr DWORD kSmallestInfoHeaderBytes = 16;  // up to and including biBitCount
+constexpr DWORD kInfoHeaderWithMasks = 52;        // bit-field masks lie at 40..51
 
 bool IsCoreHeader(const BYTE* dib) { return DibHeaderSize(dib) == kCoreHeaderBytes; }
 
@@ -40,30 +41,47 @@ DWORD ColourCount(const BYTE* dib) {
   return count != 0 ? count : ColourCountForBits(BitCount(dib));
 }
 
-bool IsCompressed(const BYTE* dib) {
-  return !IsCoreHeader(dib) && InfoHeader(dib).biCompression != BI_RGB;
+DWORD Compression(const BYTE* dib) {
+  return IsCoreHeader(dib) ? BI_RGB : InfoHeader(dib).biCompression;
 }
 
-// Whether a block of `size` bytes is a bitmap that loads (see the header).
-bool IsLoadable(const BYTE* dib, DWORD size) {
-  if (size < 4) return false;
+// Rows stored pixel by pixel (bit-field masks only say where the colours lie in a pixel).
+bool HasPlainRows(const BYTE* dib) {
+  return Compression(dib) == BI_RGB || Compression(dib) == BI_BITFIELDS;
+}
+
+// The three masks behind a header too short to hold them: 12 bytes, before any colour table.
+DWORD MaskBytes(const BYTE* dib) {
+  return Compression(dib) == BI_BITFIELDS && DibHeaderSize(dib) < kInfoHeaderWithMasks ? 12 : 0;
+}
+
+// Why a block of `size` bytes is not a bitmap that loads (see the header); null when it is.
+const char* Refusal(const BYTE* dib, DWORD size) {
+  if (size < 4) return "the bitmap header is cut short";
   const DWORD header = DibHeaderSize(dib);
-  if (header != kCoreHeaderBytes && header < kSmallestInfoHeaderBytes) return false;
-  if (header > size) return false;
+  if (header != kCoreHeaderBytes && header < kSmallestInfoHeaderBytes) {
+    return "the bitmap header has a size no loader knows";
+  }
+  if (header > size) return "the bitmap header is cut short";
 
   const WORD bits = BitCount(dib);
   const bool direct = bits == 16 || bits == 32;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !direct) return false;
-  if (direct && IsCompressed(dib)) return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !direct) {
+    return "the bitmap has a bit count other than 1, 4, 8, 16, 24 or 32";
+  }
+  if (direct && !HasPlainRows(dib)) return "the 16- or 32-bit bitmap is compressed";
 
   const std::uint64_t table =
-      std::uint64_t{ColourCount(dib)} * std::uint64_t{DibColourEntryBytes(dib)};
+      std::uint64_t{ColourCount(dib)} * std::uint64_t{DibColourEntryBytes(dib)} + MaskBytes(dib);
   std::uint64_t rows = 0;
-  if (!IsCompressed(dib)) {
+  if (HasPlainRows(dib)) {
     const std::uint64_t row_bytes = (std::uint64_t{DibWidth(dib)} * bits + 31) / 32 * 4;
     rows = row_bytes * DibHeight(dib);
   }
-  return std::uint64_t{header} + table + rows <= size;
+  if (std::uint64_t{header} + table + rows > size) {
+    return "the file is shorter than its colour table and rows";
+  }
+  return nullptr;
 }
 
 // Reads `size` bytes into `block` in pieces of 32768; false when any piece comes up short.
@@ -78,17 +96,20 @@ bool ReadPieces(HFILE file, BYTE* block, DWORD size) {
   return true;
 }
 
-}  // namespace
-
-PackedDib LoadBitmapFile(LPCSTR file_name) {
+// LoadBitmapFile, telling why it fails in `refusal` when that is not null.
+PackedDib LoadBitmap(LPCSTR file_name, const char** refusal) {
+  const auto refuse = [refusal](const char* why) -> PackedDib {
+    if (refusal != nullptr) *refusal = why;
+    return nullptr;
+  };
   const HFILE file = _lopen(file_name, OF_READ | OF_SHARE_DENY_WRITE);
-  if (file == HFILE_ERROR) return nullptr;
+  if (file == HFILE_ERROR) return refuse("the file cannot be opened");
 
   BITMAPFILEHEADER file_header;
   if (_lread(file, &file_header, kFileHeaderBytes) != kFileHeaderBytes ||
       file_header.bfType != kBitmapSignature) {
     _lclose(file);
-    return nullptr;
+    return refuse("not a BMP file");
   }
   const DWORD size = file_header.bfSize - DWORD{kFileHeaderBytes};
 
@@ -97,15 +118,26 @@ PackedDib LoadBitmapFile(LPCSTR file_name) {
   if (dib == nullptr) {
     if (block != 0) GlobalFree(block);
     _lclose(file);
-    return nullptr;
+    return refuse("no memory block of the size its header gives");
   }
   const bool read = ReadPieces(file, dib, size);
   _lclose(file);
-  if (!read || !IsLoadable(dib, size)) {
+  const char* why = read ? Refusal(dib, size) : "the file is shorter than its header says";
+  if (why != nullptr) {
     FreePackedDib(dib);
-    return nullptr;
+    return refuse(why);
   }
   return dib;
+}
+
+}  // namespace
+
+PackedDib LoadBitmapFile(LPCSTR file_name) { return LoadBitmap(file_name, nullptr); }
+
+const char* BitmapFileRefusal(LPCSTR file_name) {
+  const char* why = nullptr;
+  FreePackedDib(LoadBitmap(file_name, &why));
+  return why;
 }
 
 void FreePackedDib(PackedDib dib) {
@@ -133,5 +165,5 @@ DWORD DibColourEntryBytes(const BYTE* dib) { return IsCoreHeader(dib) ? 3 : 4; }
 BYTE* DibBits(PackedDib dib) {
   DibColourCount = ColourCount(dib);
   DibColourTableSize = DibColourEntryBytes(dib) * DibColourCount;
-  return dib + DibHeaderSize(dib) + DibColourTableSize;
+  return dib + DibHeaderSize(dib) + MaskBytes(dib) + DibColourTableSize;
 }

@@ -8,9 +8,10 @@
 //
 // What a file must be to load, beyond "BM" and a valid header size:
 //   * bit counts 1, 4 and 8 (2, 16, 256 colours unless biClrUsed says otherwise), 24, and the
-//     16 and 32 bits per pixel of real files (no colour table unless biClrUsed gives one; they
-//     load only uncompressed, BI_RGB, since bit-field masks would shift the rows off where the
-//     layout places them). Every other bit count is refused.
+//     16 and 32 bits per pixel of real files (no colour table unless biClrUsed gives one),
+//     uncompressed (BI_RGB) or with bit-field masks (BI_BITFIELDS: in the header from 52 bytes
+//     up, else three 32-bit masks right behind it, before any colour table; the masks are
+//     checked when drawn). Every other bit count is refused.
 //   * the block holds the whole header, the colour table and the pixel rows that the header
 //     describes (rows of DibWidth x DibHeight pixels, each padded to 4 bytes; compressed rows
 //     are checked when drawn, against the block's size), so nothing that reads a loaded
@@ -28,6 +29,9 @@ using PackedDib = BYTE*;
 // no block is left behind on failure.
 PackedDib LoadBitmapFile(LPCSTR file_name);
 
+// Why LoadBitmapFile refuses the file `file_name`, in words for a person; null when it loads.
+const char* BitmapFileRefusal(LPCSTR file_name);
+
 // Unlocks and frees the block of `dib` (found from its address). Nothing for null.
 void FreePackedDib(PackedDib dib);
 
@@ -40,8 +44,9 @@ WORD DibHeight(const BYTE* dib);
 // The bytes of one colour-table entry: 3 (blue, green, red) for a core header, else 4.
 DWORD DibColourEntryBytes(const BYTE* dib);
 
-// The address of the pixel rows: the block plus the header size plus the colour table's size.
-// Sets DibColourCount and DibColourTableSize to describe `dib`.
+// The address of the pixel rows: the block plus the header size plus the colour table's size
+// (and the 12 bytes of bit-field masks behind a header too short to hold them). Sets
+// DibColourCount and DibColourTableSize to describe `dib`.
 BYTE* DibBits(PackedDib dib);
 
 // The colour-table entries and bytes of the PackedDib of the last DibBits call; 0 at first.

@@ -16,9 +16,17 @@ constexpr char kTemporaryPathFormat[] = "%s\\curpic$.tmp";
 constexpr int kPicturePathExtraChars = 5;     // "\" and ".cbm"
 constexpr int kTemporaryPathExtraChars = 12;  // "\curpic$.tmp"
 
-// Forms "<Dest>\<name>.cbm" in picture_path (kSharedTextBufferSize bytes) and
-// "<Dest>\curpic$.tmp" in temporary_path (kPicturePathSize bytes), the directory read from the
-// catalogue now; false, and nothing written, when either would not fit.
+// The name the next LoadNextPicture loads from `cursor` in `names`.
+char* NameToLoad(char* names, char* cursor) { return *cursor == '\0' ? names : cursor; }
+
+void PrepareName(const char* name) {
+  char picture_path[kSharedTextBufferSize];
+  char temporary_path[kPicturePathSize];
+  if (FormPicturePaths(name, picture_path, temporary_path)) PreparePictureFile(picture_path);
+}
+
+}  // namespace
+
 bool FormPicturePaths(const char* name, char (&picture_path)[kSharedTextBufferSize],
                       char (&temporary_path)[kPicturePathSize]) {
   char directory[kPicturePathSize];
@@ -33,17 +41,6 @@ bool FormPicturePaths(const char* name, char (&picture_path)[kSharedTextBufferSi
   wsprintf(temporary_path, kTemporaryPathFormat, directory);
   return true;
 }
-
-// The name the next LoadNextPicture loads from `cursor` in `names`.
-char* NameToLoad(char* names, char* cursor) { return *cursor == '\0' ? names : cursor; }
-
-void PrepareName(const char* name) {
-  char picture_path[kSharedTextBufferSize];
-  char temporary_path[kPicturePathSize];
-  if (FormPicturePaths(name, picture_path, temporary_path)) PreparePictureFile(picture_path);
-}
-
-}  // namespace
 
 void ReadPictureNames() {
   GetPrivateProfileString(kPicturesSection, nullptr, "", PictureNames, kPictureNamesSize,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "shell/shared_values.h"
 #include "slideshow/bitmap_file.h"
 
 inline constexpr char kCatalogueFile[] = "kovashow.ini";
@@ -28,6 +29,12 @@ extern PackedDib CurrentPicture;
 
 // Reads the list of names and puts the cursor on the first.
 void ReadPictureNames();
+
+// Forms "<Dest>\<name>.cbm" in `picture_path` and "<Dest>\curpic$.tmp" in `temporary_path`,
+// "Dest" read from the catalogue now (default: empty); false, with neither written, when either
+// would not fit its buffer.
+bool FormPicturePaths(const char* name, char (&picture_path)[kSharedTextBufferSize],
+                      char (&temporary_path)[kPicturePathSize]);
 
 // Frees CurrentPicture, wraps the cursor to the first name when it stands on the end of the
 // list, unpacks "<Dest>\<name>.cbm" into "<Dest>\curpic$.tmp" (the picture path formed in

@@ -196,7 +196,7 @@ bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPI
   const SourceGrid grid = MapSource(canvas, placement, *format);
   if (IsEmptyRect(grid.bounds)) return true;
   const auto* data = static_cast<const unsigned char*>(bits);
-  if (format->compression == BI_RGB) {
+  if (format->compression == BI_RGB || format->compression == BI_BITFIELDS) {
     DrawUncompressed(canvas, grid, *format, data, static_cast<std::int64_t>(*bits_size),
                      placement.first_scan);
   } else {

@@ -11,7 +11,18 @@ bool IsDrawableDepth(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
+constexpr DWORD kHeaderWithMasks = 52;  // the masks lie at 40..51
+
 }  // namespace
+
+std::optional<DibFormat::Channel> ChannelOfMask(DWORD mask, int bits) {
+  if (mask == 0 || (bits < 32 && (mask >> bits) != 0)) return std::nullopt;
+  DibFormat::Channel channel;
+  while ((mask & 1u) == 0) mask >>= 1, ++channel.shift;
+  while ((mask & 1u) != 0) mask >>= 1, ++channel.bits;
+  if (mask != 0) return std::nullopt;  // a second run
+  return channel;
+}
 
 std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info) {
   if (info == nullptr) return std::nullopt;
@@ -49,7 +60,22 @@ std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info) {
   }
   const bool rle_ok = (format.compression == BI_RLE8 && format.bit_count == 8) ||
                       (format.compression == BI_RLE4 && format.bit_count == 4);
-  if (format.compression != BI_RGB && (!rle_ok || format.top_down)) return std::nullopt;
+  const bool direct = format.bit_count == 16 || format.bit_count == 32;
+  if (format.compression == BI_BITFIELDS && direct) {
+    const std::size_t at = header_size >= kHeaderWithMasks ? 40 : header_size;
+    if (at + 12 > room) return std::nullopt;
+    const auto red = ChannelOfMask(ReadPacked<DWORD>(base + at, 4), format.bit_count);
+    const auto green = ChannelOfMask(ReadPacked<DWORD>(base + at + 4, 4), format.bit_count);
+    const auto blue = ChannelOfMask(ReadPacked<DWORD>(base + at + 8, 4), format.bit_count);
+    if (!red || !green || !blue) return std::nullopt;
+    format.red = *red, format.green = *green, format.blue = *blue;
+  } else if (format.compression != BI_RGB && (!rle_ok || format.top_down)) {
+    return std::nullopt;
+  } else if (format.bit_count == 16) {
+    format.red = {10, 5}, format.green = {5, 5}, format.blue = {0, 5};
+  } else if (format.bit_count == 32) {
+    format.red = {16, 8}, format.green = {8, 8}, format.blue = {0, 8};
+  }
 
   if (format.bit_count <= 8) {
     const std::uint64_t full = std::uint64_t{1} << format.bit_count;

@@ -11,7 +11,24 @@ std::uint32_t TableColour(const DibFormat& format, unsigned index) {
   return index < format.colours.size() ? format.colours[index] : 0;
 }
 
-std::uint32_t Expand5(unsigned v) { return (v << 3) | (v >> 2); }
+// The channel's value of `pixel` as 8 bits: a narrower one with its high bits repeated below
+// (5 bits 0x1F give 0xFF), a wider one cut to its high 8.
+std::uint32_t ChannelValue(std::uint32_t pixel, DibFormat::Channel channel) {
+  const std::uint32_t value = static_cast<std::uint32_t>(
+      (std::uint64_t{pixel} >> channel.shift) & ((std::uint64_t{1} << channel.bits) - 1));
+  if (channel.bits >= 8) return value >> (channel.bits - 8);
+  std::uint32_t out = 0;
+  for (int filled = 0; filled < 8; filled += channel.bits) {
+    out |= filled + channel.bits <= 8 ? value << (8 - filled - channel.bits)
+                                      : value >> (filled + channel.bits - 8);
+  }
+  return out;
+}
+
+std::uint32_t MaskedPixel(const DibFormat& format, std::uint32_t pixel) {
+  return (ChannelValue(pixel, format.red) << 16) | (ChannelValue(pixel, format.green) << 8) |
+         ChannelValue(pixel, format.blue);
+}
 
 }  // namespace
 
@@ -29,13 +46,14 @@ std::optional<std::uint32_t> FetchPixel(const DibFormat& format, const unsigned 
       return TableColour(format, (column & 1) != 0 ? byte & 0x0Fu : byte >> 4);
     }
     case 8: return TableColour(format, row[column]);
-    case 16: {
-      const unsigned value = row[2 * column] | (unsigned{row[2 * column + 1]} << 8);  // 5-5-5
-      return (Expand5((value >> 10) & 31u) << 16) | (Expand5((value >> 5) & 31u) << 8) |
-             Expand5(value & 31u);
-    }
+    case 16:
+      return MaskedPixel(format, row[2 * column] | (std::uint32_t{row[2 * column + 1]} << 8));
     case 24: return PixelFromBgr(row + 3 * column);
-    default: return PixelFromBgr(row + 4 * column);  // 32: blue, green, red, unused
+    default: {
+      const unsigned char* at = row + 4 * column;
+      return MaskedPixel(format, at[0] | (std::uint32_t{at[1]} << 8) |
+                                     (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[3]} << 24));
+    }
   }
 }
 

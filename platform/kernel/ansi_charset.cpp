@@ -27,11 +27,7 @@ BYTE AnsiFromUnicode(char32_t character) {
   return 0;
 }
 
-namespace {
-
-// The next character of `text` at `at`, which moves past it; empty for a malformed sequence,
-// after which `at` stands past the bytes that were looked at.
-std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
+std::optional<char32_t> NextUtf8Character(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at++]);
   if (lead < 0x80) return lead;
   int continuation = 0;
@@ -54,16 +50,15 @@ std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
     ++at;
   }
   if (value < smallest || value > 0x10FFFF) return std::nullopt;  // overlong or out of range
+  if (value >= 0xD800 && value <= 0xDFFF) return std::nullopt;   // a surrogate half
   return value;
 }
-
-}  // namespace
 
 std::string AnsiFromUtf8(std::string_view utf8) {
   std::string ansi;
   std::size_t at = 0;
   while (at < utf8.size()) {
-    std::optional<char32_t> character = NextCharacter(utf8, at);
+    std::optional<char32_t> character = NextUtf8Character(utf8, at);
     if (!character) continue;
     if (BYTE code = AnsiFromUnicode(*character); code != 0) ansi.push_back(static_cast<char>(code));
   }

@@ -1,27 +1,60 @@
 // The profile functions over ProfileText: every call reads the file afresh, and every write
 // replaces it whole, so other programs' changes are seen at the next call and a failed write
-// leaves the old file as it was.
+// leaves the old file as it was. A file that reads as UTF-8 (utf8_text.h) gives its texts in
+// ANSI and takes the texts written to it in UTF-8, unless it is one of the platform's own
+// settings files (WIN.INI, SYSTEM.INI, CONTROL.INI), which are always in the 8-bit set.
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/kernel/file_replace.h"
+#include "platform/kernel/key_list.h"
 #include "platform/kernel/path_mapping.h"
 #include "platform/kernel/profile_text.h"
+#include "platform/kernel/utf8_text.h"
 
 namespace {
 
 constexpr char kWinIni[] = "win.ini";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The profile's text; a missing or unreadable file reads as an empty one.
+// The platform's own settings files: written by the system in its 8-bit set, and holding bytes
+// that are no text (the scrambled password) which could happen to form valid UTF-8.
+bool IsPlatformSettingsFile(LPCSTR file) {
+  if (file == nullptr) return false;
+  const std::string_view path(file);
+  const std::size_t slash = path.find_last_of("\\/");
+  const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  for (const char* own : {kWinIni, "system.ini", "control.ini"}) {
+    if (lstrcmpi(name.c_str(), own) == 0) return true;
+  }
+  return false;
+}
+
+// Whether the texts of `file`, whose bytes are `bytes`, are UTF-8 (utf8_text.h); never for the
+// platform's own settings files.
+bool HoldsUtf8(LPCSTR file, std::string_view bytes) {
+  return !IsPlatformSettingsFile(file) && ReadsAsUtf8(bytes);
+}
+
+// The profile's text in ANSI; a missing or unreadable file reads as an empty one.
 ProfileText ReadProfile(LPCSTR file) {
   const std::string path = MapSystemPath(file);
   const std::optional<std::string> bytes =
       path.empty() ? std::nullopt : ReadWholeFile(path);
+  if (bytes && HoldsUtf8(file, *bytes)) return ProfileText(AnsiFromUtf8Closest(*bytes));
   return ProfileText(bytes.value_or(std::string()));
+}
+
+// A text to write into a file whose bytes are `old_bytes`: in UTF-8 when the file reads as
+// UTF-8, so that it stays so; else as it stands. Null stays null.
+std::optional<std::string> InFileForm(LPCSTR text, bool utf8) {
+  if (text == nullptr) return std::nullopt;
+  return utf8 ? Utf8FromAnsi(text) : std::string(text);
 }
 
 // Copies `text` cut to size - 1 bytes, terminated; returns the bytes copied.
@@ -32,16 +65,15 @@ INT CopyCut(std::string_view text, LPSTR buffer, INT size) {
   return static_cast<INT>(length);
 }
 
-// The key names, each with its NUL, and a second NUL after the last; only whole names that
-// fit before that final NUL. Returns the bytes written, the final NUL excluded.
+// The key list (see key_list.h). Returns the bytes written, the final NUL excluded.
 INT CopyKeyList(const ProfileText& profile, LPCSTR section, LPSTR buffer, INT size) {
-  const auto capacity = static_cast<std::size_t>(size);
   std::size_t used = 0;
   if (section != nullptr) {
-    for (const std::string& key : profile.KeyNames(section)) {
-      if (used + key.size() + 1 > capacity - 1) break;
-      std::memcpy(buffer + used, key.c_str(), key.size() + 1);
-      used += key.size() + 1;
+    const std::vector<std::string> keys = profile.KeyNames(section);
+    const std::size_t listed = KeyNamesThatFit(keys, static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < listed; ++i) {
+      std::memcpy(buffer + used, keys[i].c_str(), keys[i].size() + 1);
+      used += keys[i].size() + 1;
     }
   }
   buffer[used] = '\0';
@@ -69,6 +101,18 @@ bool IsWritable(LPCSTR section, LPCSTR key, LPCSTR value) {
 }
 
 }  // namespace
+
+std::size_t KeyNamesThatFit(const std::vector<std::string>& names, std::size_t buffer_size) {
+  if (buffer_size == 0) return 0;
+  std::size_t used = 0;
+  std::size_t listed = 0;
+  for (const std::string& name : names) {
+    if (used + name.size() + 1 > buffer_size - 1) break;  // the final NUL must fit too
+    used += name.size() + 1;
+    ++listed;
+  }
+  return listed;
+}
 
 INT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
                             INT size, LPCSTR file) {
@@ -100,15 +144,21 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (path.empty()) return FALSE;
   const std::optional<std::string> old_bytes = ReadWholeFile(path);
   if (!old_bytes) return FALSE;  // never replace a file that could not be read
-  ProfileText profile(*old_bytes);
-  if (key == nullptr) {
-    profile.DeleteSection(section);
-  } else if (value == nullptr) {
-    profile.DeleteKey(section, key);
+  // A UTF-8 file keeps its byte-order mark (if any) and gets the change in UTF-8.
+  const bool utf8 = HoldsUtf8(file, *old_bytes);
+  const std::string_view mark = utf8 && old_bytes->starts_with(kByteOrderMark) ? kByteOrderMark : "";
+  ProfileText profile(std::string_view(*old_bytes).substr(mark.size()));
+  const std::string file_section = *InFileForm(section, utf8);
+  const std::optional<std::string> file_key = InFileForm(key, utf8);
+  const std::optional<std::string> file_value = InFileForm(value, utf8);
+  if (!file_key) {
+    profile.DeleteSection(file_section);
+  } else if (!file_value) {
+    profile.DeleteKey(file_section, *file_key);
   } else {
-    profile.SetValue(section, key, value);
+    profile.SetValue(file_section, *file_key, *file_value);
   }
-  const std::string new_bytes = profile.Bytes();
+  const std::string new_bytes = std::string(mark) + profile.Bytes();
   if (new_bytes == *old_bytes) return TRUE;
   return ReplaceWholeFile(path, new_bytes) ? TRUE : FALSE;
 }

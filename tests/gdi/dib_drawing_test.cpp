@@ -122,6 +122,40 @@ std::vector<DepthCase> DepthCases() {
         0x00, 0x00, 0xFF, 0x77, 0x00, 0xFF, 0x00, 0x77, 0xFF, 0x00, 0x00, 0x77},
        top,
        bottom},
+      // Bit-field masks: behind a 40-byte header, or inside a larger one (with an alpha mask,
+      // which is ignored, as for the pictures with alpha that image tools write).
+      {"info 16 bit, 5-6-5 masks behind the header",
+       WithTable(InfoHeader(3, 2, 16, BI_BITFIELDS), {0xF800, 0x07E0, 0x001F}, false),
+       {0xE0, 0xFF, 0xFF, 0x07, 0x1F, 0xF8, 0, 0,   // yellow cyan magenta
+        0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0},  // red green blue
+       top,
+       bottom},
+      {"info 16 bit, 5-5-5 masks behind the header",
+       WithTable(InfoHeader(3, 2, 16, BI_BITFIELDS), {0x7C00, 0x03E0, 0x001F}, false),
+       {0xE0, 0x7F, 0xFF, 0x03, 0x1F, 0x7C, 0, 0, 0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0},
+       top,
+       bottom},
+      {"info 32 bit, red in the low byte, masks behind the header",
+       WithTable(InfoHeader(3, 2, 32, BI_BITFIELDS), {0x0000FF, 0x00FF00, 0xFF0000}, false),
+       {0xFF, 0xFF, 0x00, 0x77, 0x00, 0xFF, 0xFF, 0x77, 0xFF, 0x00, 0xFF, 0x77,
+        0xFF, 0x00, 0x00, 0x77, 0x00, 0xFF, 0x00, 0x77, 0x00, 0x00, 0xFF, 0x77},
+       top,
+       bottom},
+      {"124-byte header, 32 bit, masks and alpha mask in the header",
+       [] {
+         auto h = InfoHeader(3, 2, 32, BI_BITFIELDS, 0, 124);
+         const std::uint32_t masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+         for (std::size_t m = 0; m < 4; ++m) {
+           for (std::size_t b = 0; b < 4; ++b) {
+             h[40 + 4 * m + b] = static_cast<std::uint8_t>(masks[m] >> (8 * b));
+           }
+         }
+         return h;
+       }(),
+       {0x00, 0xFF, 0xFF, 0x77, 0xFF, 0xFF, 0x00, 0x77, 0xFF, 0x00, 0xFF, 0x77,
+        0x00, 0x00, 0xFF, 0x77, 0x00, 0xFF, 0x00, 0x77, 0xFF, 0x00, 0x00, 0x77},
+       top,
+       bottom},
   };
 }
 
@@ -284,7 +318,15 @@ TEST_F(gdiDibPlacement, DescriptionsThatCannotBeDrawnAreRefused) {
       {"width 0", InfoHeader(0, 2, 24)},
       {"negative width", InfoHeader(-2, 2, 24)},
       {"height 0", InfoHeader(2, 0, 24)},
-      {"bit fields", InfoHeader(2, 2, 16, 3)},
+      {"bit fields: masks of two runs of bits", InfoHeader(2, 2, 16, BI_BITFIELDS)},  // 0x11111111
+      {"bit fields: an empty mask",
+       WithTable(InfoHeader(2, 2, 16, BI_BITFIELDS), {0xF800, 0x07E0, 0}, false)},
+      {"bit fields: a mask past 16 bits",
+       WithTable(InfoHeader(2, 2, 16, BI_BITFIELDS), {0x1F0000, 0x07E0, 0x001F}, false)},
+      {"bit fields on 8 bits",
+       WithTable(InfoHeader(2, 2, 8, BI_BITFIELDS), {0xE0, 0x1C, 0x03}, false)},
+      {"bit fields on 24 bits",
+       WithTable(InfoHeader(2, 2, 24, BI_BITFIELDS), {0xFF0000, 0x00FF00, 0x0000FF}, false)},
       {"run-length 8 on 4 bits", InfoHeader(2, 2, 4, BI_RLE8)},
       {"run-length 4 on 8 bits", InfoHeader(2, 2, 8, BI_RLE4)},
       {"run-length top-down", InfoHeader(2, -2, 8, BI_RLE8)},

@@ -86,6 +86,39 @@ TEST_F(data_parts_bitmap, ColourTables) {
   }
 }
 
+// The masks of BI_BITFIELDS lie behind a header of less than 52 bytes, before any colour table,
+// and inside a larger one; the rows follow.
+TEST_F(data_parts_bitmap, BitFieldMasksPlaceTheRows) {
+  struct Case {
+    const char* what;
+    BmpLayout layout;
+    DWORD rows_at;  // from the block's start
+    DWORD count;
+  };
+  const Case cases[] = {
+      {"16 bits, 40-byte header",
+       {.bit_count = 16, .compression = BI_BITFIELDS, .table_entries = 3, .row_bytes = 8}, 52, 0},
+      {"32 bits, 40-byte header, a table of 2 behind the masks",
+       {.bit_count = 32, .compression = BI_BITFIELDS, .colours_used = 2, .table_entries = 5,
+        .row_bytes = 16},
+       60, 2},
+      {"32 bits, 124-byte header",
+       {.header_size = 124, .bit_count = 32, .compression = BI_BITFIELDS, .table_entries = 0,
+        .row_bytes = 16},
+       124, 0},
+  };
+  for (const Case& c : cases) {
+    const PackedDib dib = Load(MakeBmp(c.layout));
+    ASSERT_NE(dib, nullptr) << c.what;
+    const BYTE* bits = DibBits(dib);
+    EXPECT_EQ(bits, dib + c.rows_at) << c.what;
+    EXPECT_EQ(DibColourCount, c.count) << c.what;
+    EXPECT_EQ(bits - DibColourTableSize, dib + c.rows_at - 4 * c.count) << c.what;
+    EXPECT_EQ(bits[0], c.layout.pixel_seed) << c.what;
+    FreePackedDib(dib);
+  }
+}
+
 TEST_F(data_parts_bitmap, RefusedFiles) {
   const auto with = [](auto change) {
     BmpLayout layout = EightBit();
@@ -123,12 +156,14 @@ TEST_F(data_parts_bitmap, RefusedFiles) {
       {"2 bits per pixel", with([](BmpLayout& s) { s.bit_count = 2; s.table_entries = 4; })},
       {"0 bits per pixel", with([](BmpLayout& s) { s.bit_count = 0; s.table_entries = 1; })},
       {"33 bits per pixel", with([](BmpLayout& s) { s.bit_count = 33; s.row_bytes = 20; })},
-      {"16 bits with bit-field masks",
-       with([](BmpLayout& s) {
-         s.bit_count = 16;
-         s.compression = 3;
-         s.table_entries = 3;
-         s.row_bytes = 8;
+      {"16 bits run-length encoded", with([](BmpLayout& s) {
+         s.bit_count = 16, s.compression = BI_RLE8, s.table_entries = 0, s.row_bytes = 8;
+       })},
+      {"bit-field masks cut off by the end of the block", with([](BmpLayout& s) {
+         s.bit_count = 32, s.compression = BI_BITFIELDS, s.table_entries = 2, s.height = 0;
+       })},
+      {"rows shorter than the bit-field layout needs", with([](BmpLayout& s) {
+         s.bit_count = 16, s.compression = BI_BITFIELDS, s.table_entries = 3, s.row_bytes = 7;
        })},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(c.file), nullptr) << c.what;

@@ -1,14 +1,18 @@
 // cbmtool: packs any file into a picture file, and unpacks a picture file into the file it
-// holds. Exit codes: see kUsage.
+// holds; makes a slide show from photos and checks a show (import_command.h, check_command.h).
+// Exit codes: see kUsage.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "codec/codec_state.h"
 #include "codec/picture_file.h"
 #include "platform/mapped_stream.h"
+#include "tools/cbmtool/check_command.h"
+#include "tools/cbmtool/import_command.h"
 #include "tools/cbmtool/output_file.h"
 #include "tools/cbmtool/parallel_batch.h"
 
@@ -18,10 +22,14 @@ constexpr const char* kUsage =
     "usage: cbmtool pack IN OUT\n"
     "       cbmtool unpack IN OUT\n"
     "       cbmtool pack|unpack -j JOBS IN... -d OUTDIR\n"
+    "       cbmtool import [OPTIONS] PHOTO_OR_FOLDER...\n"
+    "       cbmtool check [--quiet]\n"
     "       cbmtool --help\n"
     "\n"
     "  pack     packs the file IN into the picture file OUT (.cbm)\n"
     "  unpack   unpacks the picture file IN into OUT, the exact bytes that were packed\n"
+    "  import   makes the slide show from photos and folders of photos (see import --help)\n"
+    "  check    checks that the saver can show every picture of the show (see check --help)\n"
     "\n"
     "  -j       packs or unpacks each IN into OUTDIR, JOBS at a time: NAME gives\n"
     "           NAME.cbm, NAME.cbm gives NAME; each output as the single-file form gives\n"
@@ -79,6 +87,10 @@ int Run(bool pack, const std::string& in_path, const std::string& out_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && (std::strcmp(argv[1], "import") == 0 || std::strcmp(argv[1], "check") == 0)) {
+    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    return std::strcmp(argv[1], "import") == 0 ? RunImport(arguments) : RunCheck(arguments);
+  }
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
     return kDone;

@@ -1,0 +1,441 @@
+// cbmtool import: photos of several kinds as the saver shows them, titles and order, the name
+// list's limit, re-imports, an import cut short, and output that does not depend on -j.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/cbmtool/photo_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Rgb kRed{220, 30, 30};
+constexpr Rgb kBlue{30, 30, 220};
+constexpr Rgb kGreen{30, 200, 30};
+constexpr Rgb kYellow{230, 220, 30};
+constexpr Rgb kBlack{0, 0, 0};
+
+PhotoSpec Solid(int width, int height, Rgb colour) {
+  PhotoSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.pixel = [colour](int, int) {
+    return std::array<int, 4>{colour[0], colour[1], colour[2], 255};
+  };
+  return spec;
+}
+
+// A photo whose left half is `left` and right half `right`; alpha 0 where `right_alpha` is 0.
+PhotoSpec Halves(int width, int height, Rgb left, Rgb right, int right_alpha = 255) {
+  PhotoSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.pixel = [=](int x, int) {
+    const Rgb& c = x < width / 2 ? left : right;
+    return std::array<int, 4>{c[0], c[1], c[2], x < width / 2 ? 255 : right_alpha};
+  };
+  return spec;
+}
+
+// A photo whose pixels differ everywhere, so palettes and packing have work to do.
+PhotoSpec Gradient(int width, int height, int seed) {
+  PhotoSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.pixel = [=](int x, int y) {
+    return std::array<int, 4>{(x * 7 + seed * 31) % 256, (y * 5 + x * 3) % 256,
+                              (x * y + seed) % 256, 255};
+  };
+  return spec;
+}
+
+std::string PhotoName(const char* prefix, int number, const char* extension) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%d%s", prefix, number, extension);
+  return name;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST(cbmtool_import, EveryKindOfPhotoShowsUprightFittedAndFlattened) {
+  PhotoWorld world;
+  // Stored 60x40 with red on the left; orientation 6 turns it a quarter clockwise, so it shows
+  // 40x60 with red on top.
+  PhotoSpec portrait = Halves(60, 40, kRed, kBlue);
+  portrait.orientation = 6;
+  world.WritePhoto("portrait.jpg", portrait);
+  // 400x100, its right half transparent: shown 100x25, the right half black.
+  world.WritePhoto("wide.png", Halves(400, 100, kGreen, {255, 255, 255}, 0));
+  world.WritePhoto("sub/yellow.webp", Solid(50, 30, kYellow));
+  world.WriteFile(world.photos() / "broken.jpg",
+                  std::string("\xFF\xD8\xFF\xE0", 4) + "not a photo");
+  world.WriteFile(world.photos() / "notes.txt", "shopping list\n");
+
+  const ToolRun run = world.Cbmtool("import --size 100x100 -j 2 .");
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 3u) << run.err;
+  EXPECT_EQ(lines[0].rfind("cbmtool: ./broken.jpg: skipped: ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1],
+            "cbmtool: ./notes.txt: skipped: not a picture file of a kind this tool reads");
+  EXPECT_EQ(lines[2].rfind("cbmtool: 3 pictures in the show (3 new, 0 kept), 0 removed", 0), 0u);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"0", "portrait"}, {"1", "yellow"}, {"2", "wide"}};
+  EXPECT_EQ(world.CatalogueEntries(), expected);
+
+  // The saver on a 200x200 screen draws each picture centred at its own size.
+  const std::vector<fs::path> shots = world.RunSaver(200, 200, 3);
+  struct Probe {
+    std::size_t shot;
+    int x, y;
+    Rgb colour;
+  };
+  const Probe probes[] = {
+      {0, 100, 75, kRed},     {0, 100, 125, kBlue},  {0, 75, 100, kBlack},  // upright, 40 wide
+      {1, 100, 100, kYellow}, {1, 100, 80, kBlack},                         // never enlarged
+      {2, 60, 100, kGreen},   {2, 140, 100, kBlack},                        // alpha onto black
+      {2, 60, 85, kBlack},    {2, 45, 100, kBlack},                         // 100x25
+  };
+  for (const Probe& p : probes) {
+    const Rgb seen = SnapshotPixel(shots[p.shot], p.x, p.y);
+    EXPECT_TRUE(Near(seen, p.colour)) << "picture " << p.shot << " at " << p.x << "," << p.y << ": "
+                                      << seen[0] << " " << seen[1] << " " << seen[2];
+  }
+  EXPECT_EQ(world.Cbmtool("check").exit_code, 0);
+}
+
+TEST(cbmtool_import, APhotoInAnotherColourSpaceShowsInItsOwnColours) {
+  PhotoWorld world;
+  // Pure green in the P3 space is 117 251 76: shown as those numbers, it would look grey-green.
+  PhotoSpec wide_gamut = Solid(20, 20, {0, 255, 0});
+  wide_gamut.profile = "p3";
+  world.WritePhoto("p3.png", wide_gamut);
+  ASSERT_EQ(world.Cbmtool("import --size 20x20 -q .").exit_code, 0);
+  const Rgb seen = SnapshotPixel(world.RunSaver(60, 60, 1)[0], 30, 30);
+  EXPECT_TRUE(Near(seen, {0, 255, 0}, 30)) << seen[0] << " " << seen[1] << " " << seen[2];
+}
+
+TEST(cbmtool_import, PaddedPicturesKeepTheirShapeWhenStretched) {
+  PhotoWorld world;
+  world.WritePhoto("wide.png", Halves(400, 100, kGreen, kBlue));
+  ASSERT_EQ(world.Cbmtool("import --size 100x100 --pad --colours 256 -q .").exit_code, 0);
+  // Full screen stretches the 100x100 picture over 200x200: the photo's band stays 50 high.
+  const std::vector<fs::path> shots = world.RunSaver(200, 200, 1, true);
+  EXPECT_TRUE(Near(SnapshotPixel(shots[0], 50, 100), kGreen));
+  EXPECT_TRUE(Near(SnapshotPixel(shots[0], 150, 100), kBlue));
+  EXPECT_TRUE(Near(SnapshotPixel(shots[0], 100, 60), kBlack));
+}
+
+// The width and height of the BMP that picture file `cbm` holds.
+std::pair<int, int> PictureSize(const PhotoWorld& world, const fs::path& cbm) {
+  const fs::path bmp = world.windows_directory() / "unpacked.bmp";
+  if (world.Cbmtool("unpack '" + cbm.string() + "' '" + bmp.string() + "'").exit_code != 0)
+    return {0, 0};
+  const std::string bytes = world.ReadFile(bmp);
+  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() < 26) return {0, 0};
+  return {at(18) | at(19) << 8, at(22) | at(23) << 8};
+}
+
+TEST(cbmtool_import, WithoutASizePicturesFitThePrimaryDisplayElse1920x1080) {
+  PhotoWorld world;
+  world.WritePhoto("square.png", Solid(3000, 3000, kGreen));
+  ASSERT_EQ(world.Cbmtool("import -q .").exit_code, 0);
+  EXPECT_EQ(PictureSize(world, world.pictures() / "0.cbm"), std::make_pair(1080, 1080));
+
+  // A display of 640 x 400.
+  const fs::path display_file = world.windows_directory() / "display";
+  const std::string start = "Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp -noreset 3>'" +
+                            display_file.string() + "' >/dev/null 2>&1 & echo $! >'" +
+                            display_file.string() + ".pid'";
+  ASSERT_EQ(std::system(start.c_str()), 0);
+  std::string display;
+  for (int i = 0; i < 500 && display.find('\n') == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    display = world.ReadFile(display_file);
+  }
+  ASSERT_NE(display.find('\n'), std::string::npos) << "Xvfb did not start";
+  display.resize(display.find('\n'));
+  const ToolRun run = world.Cbmtool("import -q .", "DISPLAY=:" + display);
+  std::system(("kill $(cat '" + display_file.string() + ".pid')").c_str());
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(PictureSize(world, world.pictures() / "1.cbm"), std::make_pair(400, 400));
+}
+
+TEST(cbmtool_import, TitlesAndOrderFollowTheOptions) {
+  PhotoWorld world;
+  PhotoSpec harbour = Solid(8, 8, kBlue);
+  harbour.description = "Harbour at dusk";
+  harbour.date_taken = "2021:05:01 10:00:00";
+  world.WritePhoto("a.jpg", harbour);
+  PhotoSpec older = Solid(8, 8, kRed);
+  older.date_taken = "2019:12:24 18:30:00";
+  world.WritePhoto("b.jpg", older);
+  world.WritePhoto("IMG_10.png", Solid(8, 8, kGreen));
+  world.WritePhoto("IMG_9.png", Solid(8, 8, kGreen));
+  world.WritePhoto("my_cat-photo.png", Solid(8, 8, kGreen));
+
+  struct Case {
+    const char* options;
+    std::vector<std::string> titles;  // in show order
+  };
+  const Case cases[] = {
+      {"", {"a", "b", "IMG 9", "IMG 10", "my cat photo"}},
+      {"--titles exif", {"Harbour at dusk", "b", "IMG 9", "IMG 10", "my cat photo"}},
+      {"--titles date --order date",
+       {"2019-12-24 18:30", "2021-05-01 10:00", "IMG 9", "IMG 10", "my cat photo"}},
+      {"--titles none", {"", "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = world.Cbmtool(std::string("import --size 16x16 -q ") + c.options + " .");
+    EXPECT_EQ(run.exit_code, 0) << c.options << ": " << run.err;
+    std::vector<std::string> titles;
+    for (const auto& [name, title] : world.CatalogueEntries()) titles.push_back(title);
+    EXPECT_EQ(titles, c.titles) << c.options;
+  }
+
+  // A seed gives the same order every time; the order holds every photo once.
+  std::vector<std::vector<std::string>> orders;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(world.Cbmtool("import --size 16x16 -q --order shuffle=7 .").exit_code, 0);
+    std::vector<std::string> titles;
+    for (const auto& [name, title] : world.CatalogueEntries()) titles.push_back(title);
+    orders.push_back(titles);
+  }
+  EXPECT_EQ(orders[0], orders[1]);
+  std::vector<std::string> sorted = orders[0];
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{"IMG 10", "IMG 9", "a", "b", "my cat photo"}));
+}
+
+TEST(cbmtool_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
+  PhotoWorld world;
+  PhotoSpec described = Solid(8, 8, kRed);
+  described.description = "\xC5\x90sz a Balatonn\xC3\xA1l";  // Ősz a Balatonnál
+  world.WritePhoto(
+      "Marienk\xC3\xA4"
+      "fer_\xC5\x81\xC3\xB3"
+      "d\xC5\xBA.png",
+      Solid(8, 8, kRed));
+  world.WritePhoto("z.png", described);
+  for (const bool utf8_catalogue : {false, true}) {
+    // A catalogue its owner keeps in UTF-8 stays UTF-8.
+    world.WriteFile(world.windows_directory() / "kovashow.ini",
+                    utf8_catalogue ? "; caf\xC3\xA9\n" : "; plain\n");
+    ASSERT_EQ(world.Cbmtool("import --size 8x8 -q --titles exif .").exit_code, 0);
+    const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
+    const std::string expected = utf8_catalogue ? "0=Marienk\xC3\xA4"
+                                                  "fer L\xC3\xB3"
+                                                  "dz\n1=Osz a Balatonn\xC3\xA1l\n"
+                                                : "0=Marienk\xE4"
+                                                  "fer L\xF3"
+                                                  "dz\n1=Osz a Balatonn\xE1l\n";
+    EXPECT_NE(catalogue.find(expected), std::string::npos) << catalogue;
+  }
+}
+
+TEST(cbmtool_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
+  PhotoWorld world;
+  // 36 names of one character and 275 of two fill the 900 bytes: 311 pictures. One photo inside
+  // them is broken, so the first photo beyond moves up; the last, broken too, is never tried.
+  for (int i = 0; i < 315; ++i) {
+    const std::string name = PhotoName("p", 1000 + i, ".png");
+    if (i == 100 || i == 314) {
+      world.WriteFile(world.photos() / name, "no photo");
+    } else {
+      world.WritePhoto(name, Solid(4, 4, kRed));
+    }
+  }
+  const ToolRun run = world.Cbmtool("import --size 8x8 -q .");
+  EXPECT_EQ(run.exit_code, 1);
+  const std::vector<std::string> expected = {
+      "cbmtool: ./p1100.png: skipped: not a picture file of a kind this tool reads",
+      "cbmtool: import: 3 photos left out: the show's name list holds 311 pictures of these names",
+      "cbmtool: ./p1312.png: left out",
+      "cbmtool: ./p1313.png: left out",
+      "cbmtool: ./p1314.png: left out",
+  };
+  EXPECT_EQ(Lines(run.err), expected);
+  const auto entries = world.CatalogueEntries();
+  ASSERT_EQ(entries.size(), 311u);
+  EXPECT_EQ(entries.back(), std::make_pair(std::string("7m"), std::string("p1311")));
+  EXPECT_EQ(world.PictureFiles().count("7n.cbm"), 0u);
+  EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+}
+
+TEST(cbmtool_import, ReimportKeepsUnchangedPicturesAndRemovesOnlyItsOwn) {
+  PhotoWorld world;
+  world.WritePhoto("a.png", Solid(8, 8, kRed));
+  world.WritePhoto("b.png", Solid(8, 8, kGreen));
+  world.WritePhoto("c.png", Solid(8, 8, kBlue));
+  ASSERT_EQ(world.Cbmtool("import --size 8x8 -q .").exit_code, 0);
+  world.WriteFile(world.pictures() / "mine.cbm", "not made by the tool");
+  struct stat kept_before {};
+  ASSERT_EQ(stat((world.pictures() / "0.cbm").c_str(), &kept_before), 0);
+
+  fs::remove(world.photos() / "b.png");
+  world.WritePhoto("c.png", Solid(8, 8, kYellow));  // changed
+  world.WritePhoto("d.png", Solid(8, 8, kBlue));    // new
+  const ToolRun run = world.Cbmtool("import --size 8x8 .");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("3 pictures in the show (2 new, 1 kept), 2 removed"), std::string::npos)
+      << run.err;
+
+  // a.png kept its picture file; b's and the old c's are gone; new names avoid the old ones.
+  struct stat kept_after {};
+  ASSERT_EQ(stat((world.pictures() / "0.cbm").c_str(), &kept_after), 0);
+  EXPECT_EQ(kept_after.st_ino, kept_before.st_ino);
+  EXPECT_EQ(kept_after.st_mtim.tv_nsec, kept_before.st_mtim.tv_nsec);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"0", "a"}, {"3", "c"}, {"4", "d"}};
+  EXPECT_EQ(world.CatalogueEntries(), expected);
+  std::vector<std::string> files;
+  for (const auto& [name, bytes] : world.PictureFiles()) files.push_back(name);
+  EXPECT_EQ(files, (std::vector<std::string>{".cbmtool-import", ".cbmtool-import.lock", "0.cbm",
+                                             "3.cbm", "4.cbm", "mine.cbm"}));
+  EXPECT_EQ(world.ReadFile(world.pictures() / "mine.cbm"), "not made by the tool");
+
+  // Another picture size makes every picture again.
+  EXPECT_NE(world.Cbmtool("import --size 4x4 .").err.find("(3 new, 0 kept), 3 removed"),
+            std::string::npos);
+}
+
+TEST(cbmtool_import, AnImportKilledHalfWayLeavesTheOldShowWhole) {
+  PhotoWorld world;
+  world.WritePhoto("first.png", Solid(8, 8, kRed));
+  ASSERT_EQ(world.Cbmtool("import --size 8x8 -q .").exit_code, 0);
+  const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
+  const std::map<std::string, std::string> pictures = world.PictureFiles();
+  for (int i = 0; i < 40; ++i)
+    world.WritePhoto(PhotoName("more/", i, ".png"), Gradient(300, 300, i));
+
+  const pid_t child = fork();
+  if (child == 0) {
+    chdir(world.photos().c_str());
+    setenv("DISPLAY", "", 1);
+    execl(CBMTOOL_PATH, "cbmtool", "import", "--size", "300x300", "-j", "1", "-q", ".", nullptr);
+    _exit(127);
+  }
+  // Kill it once its first new picture file is there.
+  bool converting = false;
+  for (int i = 0; i < 2000 && !converting; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (const auto& [name, bytes] : world.PictureFiles())
+      converting = converting || name.starts_with(".cbmtool-new-");
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(converting);
+
+  EXPECT_EQ(world.ReadFile(world.windows_directory() / "kovashow.ini"), catalogue);
+  for (const auto& [name, bytes] : pictures) {
+    if (name.ends_with(".cbm")) {
+      EXPECT_EQ(world.ReadFile(world.pictures() / name), bytes) << name;
+    }
+  }
+  EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+  // The next import finishes the job and leaves nothing of the one cut short.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the orphaned worker ends
+  EXPECT_EQ(world.Cbmtool("import --size 300x300 -q .").exit_code, 0);
+  EXPECT_EQ(world.CatalogueEntries().size(), 41u);
+  for (const auto& [name, bytes] : world.PictureFiles())
+    EXPECT_FALSE(name.starts_with(".cbmtool-new-")) << name;
+}
+
+TEST(cbmtool_import, APictureThatCannotBeWrittenLeavesTheOldShow) {
+  PhotoWorld world;
+  world.WritePhoto("small.png", Solid(8, 8, kRed));
+  ASSERT_EQ(world.Cbmtool("import --size 8x8 -q .").exit_code, 0);
+  const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
+  world.WritePhoto("big.png", Gradient(300, 300, 1));
+  world.WritePhoto("small.png", Solid(8, 8, kBlue));  // changed: made again, and small enough
+  // Files may grow to 16 KB only, as on a disk that is full: the big picture cannot be written.
+  const ToolRun limited =
+      world.Cbmtool("import --size 300x300 -q .", "trap '' XFSZ; ulimit -f 16;");
+  EXPECT_EQ(limited.exit_code, 3) << limited.err;
+  EXPECT_NE(limited.err.find("cannot write: File too large; the show was left as it was"),
+            std::string::npos)
+      << limited.err;
+  EXPECT_EQ(world.ReadFile(world.windows_directory() / "kovashow.ini"), catalogue);
+  for (const auto& [name, bytes] : world.PictureFiles())
+    EXPECT_FALSE(name.starts_with(".cbmtool-new-")) << name;
+  EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+}
+
+TEST(cbmtool_import, OneWorkerOrEightMakeTheSameBytes) {
+  for (const char* colours : {"true", "256"}) {
+    std::vector<std::map<std::string, std::string>> results;
+    std::vector<std::string> catalogues;
+    for (const char* jobs : {"1", "8"}) {
+      PhotoWorld world;
+      for (int i = 0; i < 10; ++i)
+        world.WritePhoto(PhotoName("g", i, ".png"), Gradient(120 + i, 90, i));
+      const ToolRun run = world.Cbmtool(std::string("import --size 64x64 -q --colours ") + colours +
+                                        " -j " + jobs + " .");
+      ASSERT_EQ(run.exit_code, 0) << run.err;
+      std::map<std::string, std::string> files = world.PictureFiles();
+      files.erase(".cbmtool-import");  // holds the photos' own paths, which differ
+      results.push_back(files);
+      catalogues.push_back(world.ReadFile(world.windows_directory() / "kovashow.ini"));
+    }
+    EXPECT_EQ(results[0].size(), 11u) << colours;
+    EXPECT_TRUE(results[0] == results[1]) << colours;
+    EXPECT_EQ(catalogues[0], catalogues[1]) << colours;
+  }
+}
+
+TEST(cbmtool_import, ADestDirectoryOfItsOwnIsNamedByItsAbsolutePath) {
+  PhotoWorld world;
+  world.WritePhoto("a.png", Solid(8, 8, kRed));
+  ASSERT_EQ(world.Cbmtool("import --size 8x8 -q --dest ../shows/holiday .").exit_code, 0);
+  const fs::path dest = world.windows_directory() / "shows" / "holiday";
+  EXPECT_TRUE(fs::is_regular_file(dest / "0.cbm"));
+  EXPECT_NE(world.ReadFile(world.windows_directory() / "kovashow.ini")
+                .find("[Paths]\nDest=" + dest.string() + "\n"),
+            std::string::npos);
+  EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+}
+
+TEST(cbmtool_import, UsageErrorsAndAShowThatCannotBeWritten) {
+  PhotoWorld world;
+  world.WritePhoto("a.png", Solid(8, 8, kRed));
+  struct Case {
+    const char* arguments;
+    int exit_code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"import", 2, "cbmtool: import: no photo or folder given\n"},
+      {"import --size 100 .", 2, "cbmtool: import: invalid value '100' for --size\n"},
+      {"import --colours 16 .", 2, "cbmtool: import: invalid value '16' for --colours\n"},
+      {"import --order random .", 2, "cbmtool: import: invalid value 'random' for --order\n"},
+      {"import --fast .", 2, "cbmtool: import: unknown option '--fast'\n"},
+      {"import -j 0 .", 2, "cbmtool: import: invalid value '0' for -j\n"},
+      {"import --dest /tmp/a\\\\b .", 2, "cbmtool: /tmp/a\\b: the saver cannot name"},
+      {"import --size 8x8 missing.jpg", 1, "cbmtool: missing.jpg: No such file or directory\n"},
+      {"import --size 8x8 --dest /proc/none .", 3,
+       "cbmtool: /proc/none: cannot create the picture directory"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = world.Cbmtool(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments;
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << c.arguments << ": " << run.err;
+  }
+  EXPECT_FALSE(fs::exists(world.windows_directory() / "kovashow.ini"));
+}
+
+}  // namespace

@@ -1,0 +1,473 @@
+#include "tools/cbmtool/import_command.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "platform/kernel/file_replace.h"
+#include "platform/kernel/key_list.h"
+#include "platform/kernel/path_mapping.h"
+#include "platform/kernel/profile_text.h"
+#include "platform/kernel/utf8_text.h"
+#include "platform/kernel/windows_directory.h"
+#include "slideshow/picture_catalogue.h"
+#include "tools/cbmtool/import_manifest.h"
+#include "tools/cbmtool/import_options.h"
+#include "tools/cbmtool/photo_sources.h"
+#include "tools/cbmtool/photo_workers.h"
+#include "tools/cbmtool/picture_names.h"
+#include "tools/cbmtool/progress_bar.h"
+#include "tools/cbmtool/show_titles.h"
+
+namespace {
+
+enum ImportExit { kAllIn = 0, kSomeLeftOut = 1, kUsage = 2, kNotWritten = 3 };
+
+constexpr char kDefaultDest[] = "pictures";
+constexpr char kTemporaryPrefix[] = ".cbmtool-new-";
+constexpr char kLockName[] = ".cbmtool-import.lock";
+// The saver forms "<Dest>\curpic$.tmp" in a buffer of kPicturePathSize bytes.
+constexpr std::size_t kLongestDest = kPicturePathSize - 1 - 12;
+
+// One photo of the show being made.
+struct ShowPicture {
+  PhotoSource source;
+  PhotoFacts facts;
+  std::string name;       // empty until named; set at once when reused
+  std::string temporary;  // the new picture file before it gets its name; empty when reused
+  std::uint64_t picture_bytes = 0;
+};
+
+// One line on standard error about `what`.
+void Note(const std::string& what, const std::string& reason) {
+  std::fprintf(stderr, "cbmtool: %s: %s\n", what.c_str(), reason.c_str());
+}
+
+int Fail(int code, const std::string& what, const std::string& reason) {
+  Note(what, reason);
+  return code;
+}
+
+std::string FormatKey(const PictureFormat& format) {
+  return std::to_string(format.width) + "x" + std::to_string(format.height) +
+         (format.pad ? " pad" : "") + (format.palette ? " 256" : " true");
+}
+
+std::uint64_t FileBytes(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+bool MakeDirectories(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  return std::filesystem::is_directory(path, error);
+}
+
+void SyncDirectory(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// The catalogue's "Dest" for the picture directory: "pictures" below the Windows directory by
+// default, else the directory's absolute path. Empty, with `error` set, for a directory the
+// saver could not use: too long for its path buffer, or with characters its paths cannot carry.
+std::string DestValue(const ImportOptions& options, std::string& error) {
+  if (options.dest.empty()) return kDefaultDest;
+  std::error_code failure;
+  std::string dest =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(options.dest), failure).string();
+  if (failure) dest = std::filesystem::absolute(options.dest).lexically_normal().string();
+  while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
+  if (dest.size() > kLongestDest) {
+    error = "the saver takes a picture directory of at most " + std::to_string(kLongestDest) +
+            " characters";
+    return {};
+  }
+  for (const char c : dest) {
+    if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
+      error =
+          "the saver cannot name a directory with a backslash, a control character or a "
+          "letter beyond plain ASCII";
+      return {};
+    }
+  }
+  return dest;
+}
+
+// The file names in `directory`, for names that must not be given.
+std::set<std::string> FileStems(const std::string& directory) {
+  std::set<std::string> stems;
+  if (DIR* listing = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(listing)) {
+      std::string name = entry->d_name;
+      if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.resize(dot);
+      stems.insert(name);
+    }
+    closedir(listing);
+  }
+  return stems;
+}
+
+// Removes new picture files an import that was stopped left behind.
+void RemoveStaleTemporaries(const std::string& directory) {
+  if (DIR* listing = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(listing)) {
+      if (std::strncmp(entry->d_name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) == 0) {
+        unlink((directory + "/" + entry->d_name).c_str());
+      }
+    }
+    closedir(listing);
+  }
+}
+
+void OrderShow(std::vector<ShowPicture>& show, const ImportOptions& options, std::uint64_t seed) {
+  const auto by_name = [](const ShowPicture& a, const ShowPicture& b) {
+    return NaturalLess(a.source.display, b.source.display);
+  };
+  std::stable_sort(show.begin(), show.end(), by_name);
+  if (options.order == ShowOrder::kDate) {
+    // Photos without a date taken come after the others.
+    std::stable_sort(show.begin(), show.end(), [](const ShowPicture& a, const ShowPicture& b) {
+      if (a.facts.date_taken.empty() != b.facts.date_taken.empty())
+        return b.facts.date_taken.empty();
+      return a.facts.date_taken < b.facts.date_taken;
+    });
+  } else if (options.order == ShowOrder::kShuffle) {
+    // Fisher-Yates over a generator whose sequence the standard fixes, so a seed gives the
+    // same order everywhere.
+    std::mt19937_64 generator(seed);
+    for (std::size_t i = show.size(); i > 1; --i) {
+      std::swap(show[i - 1], show[generator() % i]);
+    }
+  }
+}
+
+// The catalogue with the new show, its other lines kept. The titles are in the file's own form:
+// ANSI, or UTF-8 in a file that reads as UTF-8 (and in one whose ANSI titles would happen to
+// read as UTF-8), so that the saver reads them as given.
+std::string CatalogueText(const std::string& old_bytes, const std::string& dest,
+                          const std::vector<ShowPicture>& show, TitleSource titles) {
+  const auto compose = [&](bool utf8) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    const std::string_view mark = old_bytes.starts_with(kMark) ? kMark : "";
+    ProfileText catalogue(std::string_view(old_bytes).substr(mark.size()));
+    catalogue.DeleteSection(kPicturesSection);
+    catalogue.SetValue(kPathsSection, kPictureDirectoryKey, dest);
+    for (const ShowPicture& picture : show) {
+      const std::string title = ShowTitle(picture.source.path, picture.facts, titles);
+      catalogue.SetValue(kPicturesSection, picture.name, utf8 ? Utf8FromAnsi(title) : title);
+    }
+    return std::string(mark) + catalogue.Bytes();
+  };
+  const bool utf8 = ReadsAsUtf8(old_bytes);
+  std::string text = compose(utf8);
+  return !utf8 && ReadsAsUtf8(text) ? compose(true) : text;
+}
+
+ManifestEntry EntryOf(const ShowPicture& picture, const std::string& format) {
+  return {picture.name,
+          picture.picture_bytes,
+          picture.source.path,
+          picture.source.bytes,
+          picture.source.mtime_ns,
+          format,
+          picture.facts.date_taken,
+          picture.facts.description};
+}
+
+// Where the show goes, and the catalogue as it was.
+struct ShowPlace {
+  std::string dest;       // the catalogue's "Dest"
+  std::string directory;  // the picture directory on this machine
+  std::string catalogue_path;
+  std::string old_catalogue;
+  std::string manifest_path;
+};
+
+// Names the new pictures of `show`. New names avoid every name the old show, the manifest or a
+// file of the directory holds, so that nothing the old catalogue names changes before the new
+// catalogue is in place.
+void NamePictures(std::vector<ShowPicture>& show, const std::string& directory,
+                  const std::vector<ManifestEntry>& old_entries, const std::string& old_catalogue) {
+  std::set<std::string> taken = FileStems(directory);
+  for (const ManifestEntry& entry : old_entries) taken.insert(entry.name);
+  for (const std::string& key : ProfileText(old_catalogue).KeyNames(kPicturesSection))
+    taken.insert(key);
+  for (const ShowPicture& picture : show) taken.insert(picture.name);
+  PictureNamer namer(taken);
+  for (ShowPicture& picture : show) {
+    if (picture.name.empty()) picture.name = namer.Next();
+  }
+}
+
+// Drops the pictures whose names the saver's name list cannot hold, naming each; true when
+// there were any.
+bool LeaveOutBeyondTheNameList(std::vector<ShowPicture>& show) {
+  std::vector<std::string> names;
+  for (const ShowPicture& picture : show) names.push_back(picture.name);
+  const std::size_t fitting = KeyNamesThatFit(names, kPictureNamesSize);
+  if (fitting == show.size()) return false;
+  Note("import", std::to_string(show.size() - fitting) +
+                     " photos left out: the show's name list holds " + std::to_string(fitting) +
+                     " pictures of these names");
+  for (std::size_t i = fitting; i < show.size(); ++i) {
+    Note(show[i].source.display, "left out");
+    if (!show[i].temporary.empty()) unlink(show[i].temporary.c_str());
+  }
+  show.resize(fitting);
+  return true;
+}
+
+// Puts `show` in place: the manifest of every picture made so far (the new ones under their
+// names to come), then the new pictures under those names, then the catalogue in one replace
+// (until then the old show is whole, and whatever a stop leaves is on the manifest or a
+// temporary file), then removes the pictures made before that the show no longer holds.
+// Returns 0, or the exit code of a failure (said on standard error).
+int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
+              const std::vector<ManifestEntry>& old_entries, const std::string& format_key,
+              TitleSource titles, std::size_t& removed) {
+  std::vector<ManifestEntry> entries;
+  std::set<std::string> in_show;
+  for (const ShowPicture& picture : show) {
+    entries.push_back(EntryOf(picture, format_key));
+    in_show.insert(picture.name);
+  }
+  std::vector<ManifestEntry> all_made = entries;
+  for (const ManifestEntry& entry : old_entries) {
+    if (in_show.count(entry.name) == 0) all_made.push_back(entry);
+  }
+  if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
+    RemoveStaleTemporaries(place.directory);
+    return Fail(kNotWritten, place.manifest_path,
+                std::string("cannot write: ") + std::strerror(errno));
+  }
+  for (const ShowPicture& picture : show) {
+    if (picture.temporary.empty()) continue;
+    const std::string path = place.directory + "/" + picture.name + ".cbm";
+    if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
+      RemoveStaleTemporaries(place.directory);
+      return Fail(kNotWritten, path, std::string("cannot write: ") + std::strerror(errno));
+    }
+  }
+  SyncDirectory(place.directory);
+  if (!ReplaceWholeFile(place.catalogue_path,
+                        CatalogueText(place.old_catalogue, place.dest, show, titles))) {
+    return Fail(kNotWritten, place.catalogue_path,
+                std::string("cannot write: ") + std::strerror(errno));
+  }
+  for (const ManifestEntry& entry : old_entries) {
+    if (in_show.count(entry.name) != 0) continue;
+    if (unlink((place.directory + "/" + entry.name + ".cbm").c_str()) == 0) ++removed;
+  }
+  if (all_made.size() != entries.size())
+    ReplaceWholeFile(place.manifest_path, ManifestText(entries));
+  return 0;
+}
+
+// Converts the photos of `candidates` (in show order when `ordered_first`) that have no picture
+// yet into their temporary files: only those the name list can hold when the order is known, in
+// rounds (when some fail, the next round takes the photos that move up into the room they
+// leave); all of them otherwise. Marks in `failed` those that were skipped, each named on
+// standard error; `output_error` tells the first picture file that could not be written, and
+// ends the conversion. False, with `error` set, when the workers cannot start.
+bool ConvertPhotos(std::vector<ShowPicture>& candidates, bool ordered_first, const ShowPlace& place,
+                   const std::vector<ManifestEntry>& old_entries, const PictureFormat& format,
+                   const ImportOptions& options, std::vector<bool>& failed,
+                   std::string& output_error, std::string& error) {
+  failed.assign(candidates.size(), false);
+  std::vector<bool> pending(candidates.size(), false);
+  for (std::size_t i = 0; i < candidates.size(); ++i) pending[i] = !candidates[i].temporary.empty();
+  while (output_error.empty()) {
+    std::vector<std::size_t> alive;
+    std::vector<ShowPicture> tentative;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (failed[i]) continue;
+      alive.push_back(i);
+      tentative.push_back(candidates[i]);
+    }
+    std::size_t room = alive.size();
+    if (ordered_first) {
+      NamePictures(tentative, place.directory, old_entries, place.old_catalogue);
+      std::vector<std::string> names;
+      for (const ShowPicture& picture : tentative) names.push_back(picture.name);
+      room = KeyNamesThatFit(names, kPictureNamesSize);
+    }
+    std::vector<PhotoJob> jobs;
+    std::vector<std::size_t> job_candidate;
+    for (std::size_t k = 0; k < room; ++k) {
+      if (!pending[alive[k]]) continue;
+      const ShowPicture& picture = candidates[alive[k]];
+      jobs.push_back({picture.source.path, picture.temporary});
+      job_candidate.push_back(alive[k]);
+      pending[alive[k]] = false;
+    }
+    if (jobs.empty()) break;
+    ProgressBar progress("importing", jobs.size(), options.quiet);
+    const bool ran = RunPhotoJobs(
+        jobs, format, options.jobs,
+        [&](std::size_t job, const PhotoOutcome& outcome) {
+          ShowPicture& picture = candidates[job_candidate[job]];
+          if (outcome.made) {
+            picture.facts = outcome.facts;
+            picture.picture_bytes = FileBytes(picture.temporary);
+          } else {
+            failed[job_candidate[job]] = true;
+            if (outcome.output_failed && output_error.empty()) output_error = outcome.error;
+            progress.Say("cbmtool: " + picture.source.display + ": skipped: " + outcome.error +
+                         "\n");
+          }
+          progress.Step();
+        },
+        error);
+    if (!ran) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunImport(const std::vector<std::string>& arguments) {
+  if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
+    std::fputs(kImportUsage, stdout);
+    return kAllIn;
+  }
+  std::string error;
+  std::optional<ImportOptions> parsed = ParseImportOptions(arguments, error);
+  if (!parsed) {
+    std::fprintf(stderr, "cbmtool: import: %s\nTry 'cbmtool import --help'.\n", error.c_str());
+    return kUsage;
+  }
+  ImportOptions& options = *parsed;
+  const std::string dest = DestValue(options, error);
+  if (dest.empty()) return Fail(kUsage, options.dest, error);
+  if (options.width == 0) {
+    const auto display = DisplaySizeFromWorker();
+    options.width = display ? display->first : 1920;
+    options.height = display ? display->second : 1080;
+  }
+  if (options.jobs == 0)
+    options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const PictureFormat format{options.width, options.height, options.pad, options.palette};
+  const std::string format_key = FormatKey(format);
+
+  const std::string windows_directory = WindowsDirectoryPath();
+  if (windows_directory.empty()) {
+    return Fail(kNotWritten, "Windows directory", "cannot be found or created");
+  }
+  const std::string directory = MapSystemPath(dest.c_str());
+  if (directory.empty() || !MakeDirectories(directory)) {
+    return Fail(kNotWritten, directory.empty() ? dest : directory,
+                std::string("cannot create the picture directory: ") + std::strerror(errno));
+  }
+  // One import at a time in a picture directory.
+  const int lock = open((directory + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0)
+    return Fail(kNotWritten, directory, std::string("cannot write: ") + std::strerror(errno));
+  if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    close(lock);
+    return Fail(kNotWritten, directory, "another import is running on it");
+  }
+  RemoveStaleTemporaries(directory);
+
+  const std::string catalogue_path = MapSystemPath(kCatalogueFile);
+  const std::optional<std::string> old_catalogue = ReadWholeFile(catalogue_path);
+  if (!old_catalogue) return Fail(kNotWritten, catalogue_path, "cannot read");
+  const std::string manifest_path = directory + "/" + kManifestName;
+  const std::vector<ManifestEntry> old_entries =
+      ParseManifest(ReadWholeFile(manifest_path).value_or(""));
+  const ShowPlace place{dest, directory, catalogue_path, *old_catalogue, manifest_path};
+
+  std::vector<SourceProblem> problems;
+  const std::vector<PhotoSource> sources = FindPhotoSources(options.sources, directory, problems);
+  bool left_out = !problems.empty();
+  for (const SourceProblem& problem : problems) Note(problem.display, problem.reason);
+
+  // Photos made before in the same format, unchanged since, whose picture is still whole.
+  std::map<std::string, const ManifestEntry*> reusable;
+  for (const ManifestEntry& entry : old_entries) {
+    if (entry.format == format_key &&
+        FileBytes(directory + "/" + entry.name + ".cbm") == entry.picture_bytes) {
+      reusable.emplace(entry.source, &entry);
+    }
+  }
+  std::vector<ShowPicture> candidates;
+  for (const PhotoSource& source : sources) {
+    ShowPicture picture;
+    picture.source = source;
+    const auto found = reusable.find(source.path);
+    if (found != reusable.end() && found->second->source_bytes == source.bytes &&
+        found->second->source_mtime_ns == source.mtime_ns) {
+      picture.name = found->second->name;
+      picture.picture_bytes = found->second->picture_bytes;
+      picture.facts = {found->second->date_taken, found->second->description};
+    } else {
+      picture.temporary = directory + "/" + kTemporaryPrefix + std::to_string(candidates.size());
+    }
+    candidates.push_back(std::move(picture));
+  }
+
+  // The order by name or shuffled is known before any conversion, and then only the photos that
+  // the name list can hold are converted. The order by date needs every photo's date, so all
+  // are converted first.
+  const std::uint64_t seed = options.seed.value_or(std::random_device{}());
+  const bool ordered_first = options.order != ShowOrder::kDate;
+  if (ordered_first) OrderShow(candidates, options, seed);
+  std::vector<bool> failed;
+  std::string output_error;  // the first picture file that could not be written
+  if (!ConvertPhotos(candidates, ordered_first, place, old_entries, format, options, failed,
+                     output_error, error)) {
+    return Fail(kNotWritten, "import", error);
+  }
+  // A picture that could not be written (a full disk) would shrink the show: it stays as it was.
+  if (!output_error.empty()) {
+    RemoveStaleTemporaries(directory);
+    return Fail(kNotWritten, "import", output_error + "; the show was left as it was");
+  }
+  // The show: every photo that did not fail, those never converted last (the name list cannot
+  // hold them).
+  std::vector<ShowPicture> show;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!failed[i]) show.push_back(std::move(candidates[i]));
+  }
+  left_out = left_out || show.size() != candidates.size();
+  if (show.empty()) {
+    return Fail(kSomeLeftOut, "import", "no photo to show; the show was left as it was");
+  }
+  if (!ordered_first) OrderShow(show, options, seed);
+
+  NamePictures(show, directory, old_entries, *old_catalogue);
+  left_out = LeaveOutBeyondTheNameList(show) || left_out;
+  std::size_t removed = 0;
+  if (const int code = WriteShow(place, show, old_entries, format_key, options.titles, removed)) {
+    return code;
+  }
+
+  if (!options.quiet) {
+    const auto fresh = static_cast<std::size_t>(std::count_if(
+        show.begin(), show.end(), [](const ShowPicture& p) { return !p.temporary.empty(); }));
+    std::fprintf(stderr, "cbmtool: %zu pictures in the show (%zu new, %zu kept), %zu removed; %s\n",
+                 show.size(), fresh, show.size() - fresh, removed, place.catalogue_path.c_str());
+    if (options.order == ShowOrder::kShuffle && !options.seed) {
+      std::fprintf(stderr, "cbmtool: shuffled with --order shuffle=%llu\n",
+                   static_cast<unsigned long long>(seed));
+    }
+  }
+  close(lock);
+  return left_out ? kSomeLeftOut : kAllIn;
+}

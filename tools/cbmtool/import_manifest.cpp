@@ -1,0 +1,98 @@
+#include "tools/cbmtool/import_manifest.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr char kHeader[] = "# pictures made by cbmtool import; do not edit\n";
+constexpr std::size_t kFields = 8;
+
+// Tabs, line breaks and backslashes inside a field are written as \t, \n, \r and \\.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out.push_back(text[i]);
+      continue;
+    }
+    const char c = text[++i];
+    out.push_back(c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c);
+  }
+  return out;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& number) {
+  const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && at == text.data() + text.size();
+}
+
+}  // namespace
+
+std::vector<ManifestEntry> ParseManifest(const std::string& bytes) {
+  std::vector<ManifestEntry> entries;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string_view line(bytes.data() + start, end - start);
+    start = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0;;) {
+      const std::size_t tab = line.find('\t', at);
+      fields.push_back(line.substr(at, tab == std::string_view::npos ? line.npos : tab - at));
+      if (tab == std::string_view::npos) break;
+      at = tab + 1;
+    }
+    if (fields.size() != kFields || fields[0].empty()) continue;
+    ManifestEntry entry;
+    entry.name = Unescaped(fields[0]);
+    entry.source = Unescaped(fields[2]);
+    entry.format = Unescaped(fields[5]);
+    entry.date_taken = Unescaped(fields[6]);
+    entry.description = Unescaped(fields[7]);
+    if (!ParseNumber(fields[1], entry.picture_bytes) ||
+        !ParseNumber(fields[3], entry.source_bytes) ||
+        !ParseNumber(fields[4], entry.source_mtime_ns)) {
+      continue;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::string ManifestText(const std::vector<ManifestEntry>& entries) {
+  std::string text = kHeader;
+  for (const ManifestEntry& e : entries) {
+    text += Escaped(e.name) + '\t' + std::to_string(e.picture_bytes) + '\t' + Escaped(e.source) +
+            '\t' + std::to_string(e.source_bytes) + '\t' + std::to_string(e.source_mtime_ns) +
+            '\t' + Escaped(e.format) + '\t' + Escaped(e.date_taken) + '\t' +
+            Escaped(e.description) + '\n';
+  }
+  return text;
+}

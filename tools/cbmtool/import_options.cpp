@@ -1,0 +1,167 @@
+#include "tools/cbmtool/import_options.h"
+
+#include <charconv>
+#include <string_view>
+#include <utility>
+
+const char kImportUsage[] =
+    "usage: cbmtool import [OPTIONS] PHOTO_OR_FOLDER...\n"
+    "\n"
+    "Makes the slide show of the Windows directory from photos (JPEG, PNG, WebP, TIFF, GIF,\n"
+    "HEIC, AVIF, ...; folders are searched recursively): the pictures go to the picture\n"
+    "directory, the list to kovashow.ini. Running it again with the same photos reuses the\n"
+    "pictures already made and removes those it made that are no longer in the show.\n"
+    "\n"
+    "  --dest DIR           picture directory (default: pictures/ in the Windows directory)\n"
+    "  --size WxH           fit every photo into W x H pixels, never enlarging (default: the\n"
+    "                       primary display's size, else 1920x1080)\n"
+    "  --pad                pad with black to exactly W x H\n"
+    "  --colours true|256   24-bit pictures (default) or 256 colours, about a third the size\n"
+    "  --titles name|exif|date|none\n"
+    "                       name: the file name, '_' and '-' as blanks (default); exif: the\n"
+    "                       photo's description, else the name; date: the date taken, else the\n"
+    "                       name; none: no titles\n"
+    "  --order name|date|shuffle[=SEED]\n"
+    "                       by file name (default), by date taken then name, or shuffled\n"
+    "  -j N                 photos converted at once (default: one per core)\n"
+    "  -q, --quiet          no progress bar and no summary\n"
+    "\n"
+    "exit codes: 0 every photo went in, 1 some were skipped or left out (each named),\n"
+    "            2 usage error, 3 the show could not be written\n";
+
+namespace {
+
+bool ParseNumber(std::string_view text, long long& number) {
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, number);
+  return error == std::errc() && at == end;
+}
+
+bool ParseSize(std::string_view text, ImportOptions& options) {
+  const std::size_t x = text.find('x');
+  long long width = 0;
+  long long height = 0;
+  if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), width) ||
+      !ParseNumber(text.substr(x + 1), height)) {
+    return false;
+  }
+  // The bitmap's width and height are 16-bit values the saver reads as signed.
+  if (width < 1 || height < 1 || width > 32767 || height > 32767) return false;
+  options.width = static_cast<int>(width);
+  options.height = static_cast<int>(height);
+  return true;
+}
+
+// The value named `text` among `names`; none when it is none of them.
+template <typename Value, std::size_t N>
+std::optional<Value> Named(std::string_view text,
+                           const std::pair<std::string_view, Value> (&names)[N]) {
+  for (const auto& [name, value] : names) {
+    if (name == text) return value;
+  }
+  return std::nullopt;
+}
+
+bool ParseOrder(std::string_view text, ImportOptions& options) {
+  constexpr std::pair<std::string_view, ShowOrder> kOrders[] = {
+      {"name", ShowOrder::kName}, {"date", ShowOrder::kDate}, {"shuffle", ShowOrder::kShuffle}};
+  if (text.starts_with("shuffle=")) {
+    long long seed = 0;
+    if (!ParseNumber(text.substr(8), seed) || seed < 0) return false;
+    options.order = ShowOrder::kShuffle;
+    options.seed = static_cast<std::uint64_t>(seed);
+    return true;
+  }
+  const std::optional<ShowOrder> order = Named(text, kOrders);
+  if (order) options.order = *order;
+  return order.has_value();
+}
+
+bool ParseTitles(std::string_view text, ImportOptions& options) {
+  constexpr std::pair<std::string_view, TitleSource> kTitles[] = {{"name", TitleSource::kName},
+                                                                  {"exif", TitleSource::kExif},
+                                                                  {"date", TitleSource::kDate},
+                                                                  {"none", TitleSource::kNone}};
+  const std::optional<TitleSource> titles = Named(text, kTitles);
+  if (titles) options.titles = *titles;
+  return titles.has_value();
+}
+
+}  // namespace
+
+std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& argv,
+                                                std::string& error) {
+  ImportOptions options;
+  bool only_sources = false;
+  for (std::size_t i = 0; i < argv.size(); ++i) {
+    const std::string& word = argv[i];
+    if (only_sources || word.empty() || word[0] != '-' || word == "-") {
+      options.sources.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      only_sources = true;
+      continue;
+    }
+    if (word == "--pad") {
+      options.pad = true;
+      continue;
+    }
+    if (word == "-q" || word == "--quiet") {
+      options.quiet = true;
+      continue;
+    }
+    // The options that take a value: "--name VALUE" or "--name=VALUE" ("-j N" or "-jN").
+    std::string name = word;
+    std::optional<std::string> value;
+    if (const std::size_t equals = word.find('=');
+        word.starts_with("--") && equals != std::string::npos) {
+      name = word.substr(0, equals);
+      value = word.substr(equals + 1);
+    } else if (word.starts_with("-j") && word.size() > 2) {
+      name = "-j";
+      value = word.substr(2);
+    }
+    const bool takes_value = name == "--dest" || name == "--size" || name == "--colours" ||
+                             name == "--titles" || name == "--order" || name == "-j" ||
+                             name == "--jobs";
+    if (!takes_value) {
+      error = "unknown option '" + word + "'";
+      return std::nullopt;
+    }
+    if (!value) {
+      if (i + 1 == argv.size()) {
+        error = "option '" + name + "' needs a value";
+        return std::nullopt;
+      }
+      value = argv[++i];
+    }
+    bool good = true;
+    if (name == "--dest") {
+      options.dest = *value;
+      good = !value->empty();
+    } else if (name == "--size") {
+      good = ParseSize(*value, options);
+    } else if (name == "--colours") {
+      good = *value == "true" || *value == "256";
+      options.palette = *value == "256";
+    } else if (name == "--titles") {
+      good = ParseTitles(*value, options);
+    } else if (name == "--order") {
+      good = ParseOrder(*value, options);
+    } else {
+      long long jobs = 0;
+      good = ParseNumber(*value, jobs) && jobs >= 1 && jobs <= 1024;
+      options.jobs = static_cast<int>(jobs);
+    }
+    if (!good) {
+      error = "invalid value '" + *value + "' for " + name;
+      return std::nullopt;
+    }
+  }
+  if (options.sources.empty()) {
+    error = "no photo or folder given";
+    return std::nullopt;
+  }
+  return options;
+}

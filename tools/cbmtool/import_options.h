@@ -1,0 +1,32 @@
+// The command line of `cbmtool import`: what to read, how to make the pictures, where to put
+// them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class TitleSource { kName, kExif, kDate, kNone };
+enum class ShowOrder { kName, kDate, kShuffle };
+
+struct ImportOptions {
+  std::vector<std::string> sources;  // photos and folders, as given
+  std::string dest;                  // picture directory of this machine; empty: <windir>/pictures
+  int width = 0;                     // 0 until --size or the display gives it
+  int height = 0;
+  bool pad = false;
+  bool palette = false;  // --colours 256
+  TitleSource titles = TitleSource::kName;
+  ShowOrder order = ShowOrder::kName;
+  std::optional<std::uint64_t> seed;  // --order shuffle=SEED
+  int jobs = 0;                       // 0: one per core
+  bool quiet = false;
+};
+
+// The options of `argv` (the words after "import"), or none with `error` set to say why.
+std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& argv,
+                                                std::string& error);
+
+// The help text of `cbmtool import`.
+extern const char kImportUsage[];
