@@ -37,13 +37,3 @@ void InputHold::take() {
                GrabModeAsync, GrabModeAsync, frame_, None, CurrentTime);
   XFlush(display);
 }
-
-void InputHold::withdraw() {
-  if (display_ == nullptr) return;
-  Display* display = static_cast<Display*>(display_);
-  XUngrabPointer(display, CurrentTime);
-  XUngrabKeyboard(display, CurrentTime);
-  XUnmapWindow(display, frame_);
-  for (Window cover : covers_) XUnmapWindow(display, cover);
-  XFlush(display);
-}

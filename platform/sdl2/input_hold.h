@@ -22,12 +22,6 @@ class InputHold {
 
   void take();
 
-  // Takes the screen's windows off the display at once and lets the input go, ahead of SDL's
-  // own teardown: SDL first asks the window manager to leave full screen and waits up to a
-  // tenth of a second for an answer that may never come, and the picture would stay up
-  // meanwhile.
-  void withdraw();
-
   // Milliseconds between two take() calls when nothing else calls for one: a grab refused
   // because another client held one at that moment is taken at the latest this much later.
   static constexpr std::uint64_t kRenewMs = 1000;

@@ -383,7 +383,6 @@ void SdlScreen::set_cursor_position(POINT position) {
 void SdlScreen::show_cursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 SdlScreen::~SdlScreen() {
-  if (hold_) hold_->withdraw();
   if (!warped_) return;
   // SDL puts the pointer back where it last saw it move by itself when it destroys a window
   // that moved it: the pointer stays where the program left it (the saver's button nudge).
