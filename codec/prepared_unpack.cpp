@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "codec/picture_file.h"
 #include "platform/mapped_stream.h"
 
 namespace {
 
 constexpr std::size_t kReadPiece = std::size_t{1} << 16;
+constexpr std::size_t kRoomPerInputByte = 4;
 
 // A write-only stream into a byte vector that refuses to grow past a limit.
 struct MemorySink {
@@ -45,6 +48,12 @@ ssize_t ReadFromSource(void* cookie, char* data, std::size_t size) {
 
 // The whole of `input` into `bytes`; false on a read error or when it holds more than limit.
 bool ReadWhole(std::FILE* input, std::vector<BYTE>& bytes, std::size_t limit) {
+  // The file's size as room taken at once (the read still goes on to the end, should the file
+  // grow meanwhile), so that the bytes are not copied to larger blocks as they come in.
+  struct stat status {};
+  if (fstat(fileno(input), &status) == 0 && status.st_size > 0) {
+    bytes.reserve(std::min(limit, static_cast<std::size_t>(status.st_size)) + kReadPiece);
+  }
   for (;;) {
     const std::size_t used = bytes.size();
     bytes.resize(used + kReadPiece);
@@ -66,6 +75,10 @@ PreparedUnpack::PreparedUnpack(std::string picture_path, const std::string& mach
   std::fclose(file);
   if (!read || input_.empty()) return;
 
+  // Room for the output taken at once, so that it is never copied to a larger block as it
+  // grows: pages of the room that the output does not reach are never touched and so cost no
+  // memory. Four times the input covers a photograph; better packed pictures grow past it.
+  output_.reserve(std::min(kMaxBytes, input_.size() * kRoomPerInputByte));
   MemorySource source{&input_, called_off};
   std::FILE* input = fopencookie(&source, "rb", {ReadFromSource, nullptr, nullptr, nullptr});
   MemorySink sink{&output_, kMaxBytes};

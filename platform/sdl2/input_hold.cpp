@@ -1,24 +1,8 @@
 #include "platform/sdl2/input_hold.h"
 
-#include <SDL_syswm.h>
-
 #include <algorithm>
 
-namespace {
-
-// The X window behind an SDL window, or 0 when it is not an X11 one.
-Window XWindowOf(SDL_Window* window, Display** display) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return 0;
-  }
-  *display = info.info.x11.display;
-  return info.info.x11.window;
-}
-
-}  // namespace
+#include "platform/sdl2/x_window.h"
 
 InputHold::InputHold(SDL_Window* frame, const std::vector<SDL_Window*>& covers)
     : frame_window_(frame), cover_windows_(covers) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/sdl2/foreign_window.h"
+#include "platform/sdl2/full_screen_window.h"
 #include "platform/sdl2/input_translation.h"
 #include "platform/sdl2/pointer_query.h"
 
@@ -46,8 +47,21 @@ void PaintBlack(SDL_Renderer* renderer) {
   SDL_RenderPresent(renderer);
 }
 
-constexpr Uint32 kFullScreenFlags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
-                                    SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+// A borderless window over the whole of `bounds`, above the others, in the desktop's full-screen
+// state: on X11 the window manager is told before the window shows (see AskForFullScreenOnShow),
+// elsewhere SDL's own full-screen state is taken. Null when SDL cannot make it.
+SdlWindow OpenFullScreenWindow(const std::string& title, const SDL_Rect& bounds) {
+  SdlWindow window(SDL_CreateWindow(title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                                        SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR));
+  if (!window) return window;
+  if (!AskForFullScreenOnShow(window.get()) &&
+      SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    return nullptr;
+  }
+  SDL_ShowWindow(window.get());
+  return window;
+}
 
 }  // namespace
 
@@ -97,8 +111,7 @@ bool SdlScreen::open_full_screen(const std::string& title, std::string& error) {
   }
   primary.w = std::min(primary.w, kMaxScreenSide);
   primary.h = std::min(primary.h, kMaxScreenSide);
-  window_.reset(SDL_CreateWindow(title.c_str(), primary.x, primary.y, primary.w, primary.h,
-                                 kFullScreenFlags));
+  window_ = OpenFullScreenWindow(title, primary);
   if (!window_) {
     error = SdlFailure("cannot open a full-screen window");
     return false;
@@ -119,8 +132,7 @@ bool SdlScreen::open_full_screen(const std::string& title, std::string& error) {
 bool SdlScreen::open_cover(const SDL_Rect& bounds, const std::string& title,
                            std::string& error) {
   Cover cover;
-  cover.window.reset(
-      SDL_CreateWindow(title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, kFullScreenFlags));
+  cover.window = OpenFullScreenWindow(title, bounds);
   if (cover.window) cover.renderer = MakeRenderer(cover.window.get());
   if (!cover.renderer) {
     error = SdlFailure("cannot cover a second display");
