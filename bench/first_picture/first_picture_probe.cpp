@@ -120,10 +120,20 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(key_after_ms));
     key_ms = KeyToGone(display, points);
   }
+  // A program that does not end on SIGTERM within two seconds is killed, so that one stuck
+  // run cannot hold up the whole benchmark.
   kill(child, SIGTERM);
   int status = 0;
   rusage usage{};
-  wait4(child, &status, 0, &usage);
+  const auto kill_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (wait4(child, &status, WNOHANG, &usage) == 0) {
+    if (std::chrono::steady_clock::now() >= kill_deadline) {
+      kill(child, SIGKILL);
+      wait4(child, &status, 0, &usage);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   XCloseDisplay(display);
   if (!shown) {
     std::fputs("first_picture_probe: the picture did not appear\n", stderr);
