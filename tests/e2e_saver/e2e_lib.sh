@@ -127,13 +127,14 @@ start_wm() {
 }
 
 # start_shell NAME: an xterm titled NAME whose shell writes every byte typed into it, at once,
-# to $e2e_work/NAME.typed; waits until its window is there and sets shell_window to it.
+# to $e2e_work/NAME.typed; waits until its window is on the screen (a window not yet mapped
+# cannot take the focus) and sets shell_window to it.
 start_shell() {
   : >"$e2e_work/$1.typed"
   xterm -T "$1" -geometry 80x24+20+20 \
     -e sh -c "stty raw -echo; exec cat >'$e2e_work/$1.typed'" &
   e2e_pids+=($!)
-  shell_window=$(xdotool search --sync --name "^$1\$" | head -n1)
+  shell_window=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)
   # The shell reads the terminal once stty has run; a byte typed now would still count.
   sleep 0.5
 }
