@@ -18,9 +18,7 @@ foreach(page ${kovashow_xscreensaver_files}/kovashow.1 ${kovashow_idle_files}/ko
              ${PROJECT_SOURCE_DIR}/tools/cbmtool/cbmtool.1
              ${PROJECT_SOURCE_DIR}/tools/cbmtool/cbmtool-import.1
              ${PROJECT_SOURCE_DIR}/tools/cbmtool/cbmtool-check.1)
-  if(EXISTS ${page})
-    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 # The description xscreensaver-settings shows; it reads it from its own configuration folder,
 # which is this one when the prefix is /usr.

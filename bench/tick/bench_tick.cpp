@@ -15,14 +15,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
-#include <vector>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/slide_renderer.h"
