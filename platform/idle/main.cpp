@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/idle/idle_settings.h"
@@ -135,10 +136,8 @@ int main(int argc, char** argv) {
     }
     if (watched[0].revents != 0) idle.drain();
     if (watch.take_changes()) {
-      const IdleSettings now = ReadIdleSettings();
-      if (now.active != settings.active || now.timeout_seconds != settings.timeout_seconds ||
-          now.saver_value != settings.saver_value) {
-        settings = now;
+      if (IdleSettings now = ReadIdleSettings(); now != settings) {
+        settings = std::move(now);
         saver = SaverToStart(settings, own_directory);
       }
     }
