@@ -14,6 +14,7 @@
 #include "platform/entry/tick_observer.h"
 #include "platform/headless/headless_screen.h"
 #include "platform/kernel.h"
+#include "platform/kernel/windows_directory.h"
 #include "platform/module.h"
 #include "platform/resources.h"
 #include "platform/screen/desktop_screen.h"
@@ -94,12 +95,9 @@ int main(int argc, char** argv) {
   const bool full_screen = ModuleRunsFullScreen(command_line.c_str()) != FALSE;
 
   // Which other saver runs is known before anything reaches the display.
-  std::vector<char> windows_directory(1024, '\0');
-  UINT length = GetWindowsDirectory(windows_directory.data(),
-                                    static_cast<UINT>(windows_directory.size()));
   std::unique_ptr<InstanceLock> lock;
-  if (length > 0 && length < windows_directory.size()) {
-    lock = std::make_unique<InstanceLock>(std::string(windows_directory.data(), length));
+  if (const std::string windows_directory = WindowsDirectoryPath(); !windows_directory.empty()) {
+    lock = std::make_unique<InstanceLock>(windows_directory);
   }
   const bool another_runs = lock && lock->another_instance_runs();
   // The first picture unpacks while the screen starts.

@@ -8,21 +8,12 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "platform/kernel/ansi_case.h"
 
 namespace {
 
 constexpr char kScrEnding[] = ".scr";
 constexpr std::size_t kScrEndingLength = sizeof kScrEnding - 1;
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool IsProgram(const std::filesystem::path& path) {
   struct stat status;
@@ -46,7 +37,7 @@ IdleSettings ReadIdleSettings() {
 std::string SaverProgram(const std::string& saver_value, const std::string& program_directory) {
   std::string name = saver_value.substr(saver_value.find_last_of("\\/") + 1);
   if (name.size() > kScrEndingLength &&
-      SameIgnoringCase(std::string_view(name).substr(name.size() - kScrEndingLength),
+      AnsiEqualIgnoringCase(std::string_view(name).substr(name.size() - kScrEndingLength),
                        kScrEnding)) {
     name.resize(name.size() - kScrEndingLength);
   }
@@ -56,7 +47,7 @@ std::string SaverProgram(const std::string& saver_value, const std::string& prog
   if (IsProgram(exact)) return exact.string();
   std::error_code failure;
   for (const auto& entry : std::filesystem::directory_iterator(program_directory, failure)) {
-    if (SameIgnoringCase(entry.path().filename().string(), name) && IsProgram(entry.path())) {
+    if (AnsiEqualIgnoringCase(entry.path().filename().string(), name) && IsProgram(entry.path())) {
       return entry.path().string();
     }
   }

@@ -10,6 +10,8 @@ struct IdleSettings {
   bool active = false;          // ScreenSaveActive is 1; missing means off
   unsigned timeout_seconds = 0;  // 0 (or missing): the saver never starts
   std::string saver_value;      // SCRNSAVE.EXE as written
+
+  bool operator==(const IdleSettings&) const = default;
 };
 
 IdleSettings ReadIdleSettings();

@@ -16,12 +16,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/idle/idle_settings.h"
 #include "platform/idle/settings_watch.h"
 #include "platform/idle/x_idle_time.h"
-#include "platform/kernel.h"
+#include "platform/kernel/windows_directory.h"
 
 extern char** environ;
 
@@ -46,12 +47,6 @@ std::string OwnDirectory() {
   std::error_code failure;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failure);
   return failure ? std::string(".") : self.parent_path().string();
-}
-
-std::string WindowsDirectory() {
-  std::vector<char> directory(1024, '\0');
-  const UINT length = GetWindowsDirectory(directory.data(), static_cast<UINT>(directory.size()));
-  return length > 0 && length < directory.size() ? std::string(directory.data(), length) : "";
 }
 
 // Runs `program` with "/s" and waits for it to end.
@@ -103,7 +98,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string own_directory = OwnDirectory();
-  const std::string windows_directory = WindowsDirectory();
+  const std::string windows_directory = WindowsDirectoryPath();
   if (windows_directory.empty()) {
     std::fprintf(stderr, "kovashow-idle: there is no Windows directory (no home directory?)\n");
     return 1;
@@ -135,10 +130,8 @@ int main(int argc, char** argv) {
     }
     if (watched[0].revents != 0) idle.drain();
     if (watch.take_changes()) {
-      const IdleSettings now = ReadIdleSettings();
-      if (now.active != settings.active || now.timeout_seconds != settings.timeout_seconds ||
-          now.saver_value != settings.saver_value) {
-        settings = now;
+      if (IdleSettings now = ReadIdleSettings(); now != settings) {
+        settings = std::move(now);
         saver = SaverToStart(settings, own_directory);
       }
     }

@@ -18,8 +18,6 @@ enum class DesktopUse {
 struct HostWindow {
   bool root = false;
   std::string window_id;  // the ID after --window-id, as given; empty when not given
-
-  bool asked() const { return root || !window_id.empty(); }
 };
 
 // Opens the desktop screen for `use`: inside the window `host` names, else inside the window

@@ -18,8 +18,9 @@
 // it where it is.
 //
 // Time is SDL's millisecond clock; wait_for_input() sleeps in SDL_WaitEventTimeout, so an idle
-// screen costs no CPU; a full-screen one wakes once a second to renew its hold on the input. Cursor positions are frame coordinates: the pointer's place on the
-// desktop less the frame window's origin, clamped to the frame.
+// screen costs no CPU; a full-screen one wakes once a second to renew its hold on the input.
+// Cursor positions are frame coordinates: the pointer's place on the desktop less the frame
+// window's origin, clamped to the frame.
 #pragma once
 
 #include <cstdint>
