@@ -183,6 +183,8 @@ inline constexpr DWORD BI_RLE4 = 2;
 // 16 and 32 bits per pixel with the red, green and blue masks given: in the header from 52
 // bytes up, else in three 32-bit values right behind it.
 inline constexpr DWORD BI_BITFIELDS = 3;
+// The smallest info header that holds the three masks itself, at bytes 40 to 51.
+inline constexpr DWORD kHeaderWithBitFieldMasks = 52;
 
 // ---- Window messages ------------------------------------------------------------------------
 inline constexpr UINT WM_NULL = 0x0000;

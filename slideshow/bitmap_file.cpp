@@ -14,7 +14,6 @@ constexpr UINT kFileHeaderBytes = sizeof(BITMAPFILEHEADER);
 constexpr DWORD kReadPieceBytes = 32768;
 constexpr DWORD kCoreHeaderBytes = sizeof(BITMAPCOREHEADER);
 constexpr DWORD kSmallestInfoHeaderBytes = 16;  // up to and including biBitCount
-constexpr DWORD kInfoHeaderWithMasks = 52;        // bit-field masks lie at 40..51
 
 bool IsCoreHeader(const BYTE* dib) { return DibHeaderSize(dib) == kCoreHeaderBytes; }
 
@@ -52,7 +51,9 @@ bool HasPlainRows(const BYTE* dib) {
 
 // The three masks behind a header too short to hold them: 12 bytes, before any colour table.
 DWORD MaskBytes(const BYTE* dib) {
-  return Compression(dib) == BI_BITFIELDS && DibHeaderSize(dib) < kInfoHeaderWithMasks ? 12 : 0;
+  const bool masks_behind =
+      Compression(dib) == BI_BITFIELDS && DibHeaderSize(dib) < kHeaderWithBitFieldMasks;
+  return masks_behind ? 12 : 0;
 }
 
 // Why a block of `size` bytes is not a bitmap that loads (see the header); null when it is.

@@ -11,8 +11,6 @@ bool IsDrawableDepth(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-constexpr DWORD kHeaderWithMasks = 52;  // the masks lie at 40..51
-
 }  // namespace
 
 std::optional<DibFormat::Channel> ChannelOfMask(DWORD mask, int bits) {
@@ -62,7 +60,7 @@ std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info) {
                       (format.compression == BI_RLE4 && format.bit_count == 4);
   const bool direct = format.bit_count == 16 || format.bit_count == 32;
   if (format.compression == BI_BITFIELDS && direct) {
-    const std::size_t at = header_size >= kHeaderWithMasks ? 40 : header_size;
+    const std::size_t at = header_size >= kHeaderWithBitFieldMasks ? 40 : header_size;
     if (at + 12 > room) return std::nullopt;
     const auto red = ChannelOfMask(ReadPacked<DWORD>(base + at, 4), format.bit_count);
     const auto green = ChannelOfMask(ReadPacked<DWORD>(base + at + 4, 4), format.bit_count);

@@ -39,7 +39,7 @@ HFILE _lopen(LPCSTR path, INT mode) {
   if (mapped.empty()) return HFILE_ERROR;
   const HFILE handle = UnusedHandle();
   if (handle == HFILE_ERROR) return HFILE_ERROR;
-  // The write modes open an existing file only, as on the original, kept as it is.
+  // The write modes open an existing file only, kept as it is: never created or emptied.
   const int fd =
       OpenRegularFile(mapped, (mode & 3) == OF_READ ? FileAccess::Read : FileAccess::Update);
   if (fd < 0) return HFILE_ERROR;

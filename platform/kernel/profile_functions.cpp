@@ -62,8 +62,8 @@ std::shared_ptr<const ProfileText> ReadProfile(LPCSTR file) {
   return ReadProfile(file, path).text;
 }
 
-// A text to write into a file whose bytes are `old_bytes`: in UTF-8 when the file reads as
-// UTF-8, so that it stays so; else as it stands. Null stays null.
+// A text to write into a file: in UTF-8 when the file reads as UTF-8 (`utf8`), so that it
+// stays so; else as it stands. Null stays null.
 std::optional<std::string> InFileForm(LPCSTR text, bool utf8) {
   if (text == nullptr) return std::nullopt;
   return utf8 ? Utf8FromAnsi(text) : std::string(text);

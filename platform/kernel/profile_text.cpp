@@ -1,10 +1,9 @@
 #include "platform/kernel/profile_text.h"
 
 #include "platform/kernel/ansi_case.h"
+#include "platform/kernel/utf8_text.h"
 
 namespace {
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -49,8 +48,8 @@ std::optional<Entry> EntryOf(std::string_view line) {
 
 ProfileText::ProfileText(std::string_view bytes) {
   // Editors that save UTF-8 may put the mark first; it belongs to no line.
-  has_utf8_mark_ = bytes.starts_with(kUtf8Mark);
-  if (has_utf8_mark_) bytes.remove_prefix(kUtf8Mark.size());
+  has_utf8_mark_ = bytes.starts_with(kUtf8ByteOrderMark);
+  if (has_utf8_mark_) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   std::size_t start = 0;
   while (start < bytes.size()) {
     const std::size_t end = bytes.find_first_of("\r\n", start);
@@ -79,7 +78,7 @@ ProfileText::ProfileText(std::string_view bytes) {
 }
 
 std::string ProfileText::Bytes() const {
-  std::string bytes(has_utf8_mark_ ? kUtf8Mark : std::string_view());
+  std::string bytes(has_utf8_mark_ ? kUtf8ByteOrderMark : std::string_view());
   for (const Line& line : lines_) {
     bytes.append(line.text);
     bytes.append(line.ending);

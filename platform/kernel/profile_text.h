@@ -21,9 +21,6 @@ class ProfileText {
   // hide the first section) and written back as it was.
   explicit ProfileText(std::string_view bytes);
 
-  // Whether the file starts with a UTF-8 byte-order mark.
-  bool HasUtf8Mark() const { return has_utf8_mark_; }
-
   // The file's bytes, with the changes made.
   std::string Bytes() const;
 

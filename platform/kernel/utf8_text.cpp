@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // The base letters of Latin Extended-A, U+0100 to U+017F, one per character; '*' where the
 // letter needs two (U+0132 IJ, U+0133 ij) or the page holds it itself (Œ œ Š š Ÿ Ž ž).
 constexpr std::string_view kLatinExtendedA =
@@ -81,7 +79,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 bool ReadsAsUtf8(std::string_view bytes) {
-  if (bytes.starts_with(kByteOrderMark)) return true;
+  if (bytes.starts_with(kUtf8ByteOrderMark)) return true;
   bool above_127 = false;
   for (std::size_t at = 0; at < bytes.size();) {
     above_127 = above_127 || static_cast<unsigned char>(bytes[at]) > 127;
@@ -91,7 +89,7 @@ bool ReadsAsUtf8(std::string_view bytes) {
 }
 
 std::string AnsiFromUtf8Closest(std::string_view utf8) {
-  if (utf8.starts_with(kByteOrderMark)) utf8.remove_prefix(kByteOrderMark.size());
+  if (utf8.starts_with(kUtf8ByteOrderMark)) utf8.remove_prefix(kUtf8ByteOrderMark.size());
   std::string ansi;
   for (std::size_t at = 0; at < utf8.size();) {
     const std::optional<char32_t> character = NextCharacter(utf8, at);

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// The UTF-8 byte-order mark some editors put at the start of a file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Whether `bytes` are to be read as UTF-8: they start with the UTF-8 byte-order mark, or they
 // are valid UTF-8 and hold a byte above 127. Plain ASCII and 8-bit ANSI text read as they stand
 // (ANSI text with letters above 127 is almost never valid UTF-8).
