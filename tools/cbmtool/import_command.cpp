@@ -216,12 +216,17 @@ void NamePictures(std::vector<ShowPicture>& show, const std::string& directory,
   }
 }
 
+// How many of the named pictures of `show`, from the first, the saver's name list holds.
+std::size_t PicturesThatFit(const std::vector<ShowPicture>& show) {
+  std::vector<std::string> names;
+  for (const ShowPicture& picture : show) names.push_back(picture.name);
+  return KeyNamesThatFit(names, kPictureNamesSize);
+}
+
 // Drops the pictures whose names the saver's name list cannot hold, naming each; true when
 // there were any.
 bool LeaveOutBeyondTheNameList(std::vector<ShowPicture>& show) {
-  std::vector<std::string> names;
-  for (const ShowPicture& picture : show) names.push_back(picture.name);
-  const std::size_t fitting = KeyNamesThatFit(names, kPictureNamesSize);
+  const std::size_t fitting = PicturesThatFit(show);
   if (fitting == show.size()) return false;
   Note("import", std::to_string(show.size() - fitting) +
                      " photos left out: the show's name list holds " + std::to_string(fitting) +
@@ -304,9 +309,7 @@ bool ConvertPhotos(std::vector<ShowPicture>& candidates, bool ordered_first, con
     std::size_t room = alive.size();
     if (ordered_first) {
       NamePictures(tentative, place.directory, old_entries, place.old_catalogue);
-      std::vector<std::string> names;
-      for (const ShowPicture& picture : tentative) names.push_back(picture.name);
-      room = KeyNamesThatFit(names, kPictureNamesSize);
+      room = PicturesThatFit(tentative);
     }
     std::vector<PhotoJob> jobs;
     std::vector<std::size_t> job_candidate;
