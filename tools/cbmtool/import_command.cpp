@@ -164,16 +164,14 @@ void OrderShow(std::vector<ShowPicture>& show, const ImportOptions& options, std
 std::string CatalogueText(const std::string& old_bytes, const std::string& dest,
                           const std::vector<ShowPicture>& show, TitleSource titles) {
   const auto compose = [&](bool utf8) {
-    constexpr std::string_view kMark = "\xEF\xBB\xBF";
-    const std::string_view mark = old_bytes.starts_with(kMark) ? kMark : "";
-    ProfileText catalogue(std::string_view(old_bytes).substr(mark.size()));
+    ProfileText catalogue(old_bytes);  // keeps a byte-order mark as it was
     catalogue.DeleteSection(kPicturesSection);
     catalogue.SetValue(kPathsSection, kPictureDirectoryKey, dest);
     for (const ShowPicture& picture : show) {
       const std::string title = ShowTitle(picture.source.path, picture.facts, titles);
       catalogue.SetValue(kPicturesSection, picture.name, utf8 ? Utf8FromAnsi(title) : title);
     }
-    return std::string(mark) + catalogue.Bytes();
+    return catalogue.Bytes();
   };
   const bool utf8 = ReadsAsUtf8(old_bytes);
   std::string text = compose(utf8);
