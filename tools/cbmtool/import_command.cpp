@@ -65,6 +65,11 @@ std::string FormatKey(const PictureFormat& format) {
          (format.pad ? " pad" : "") + (format.palette ? " 256" : " true");
 }
 
+// The picture file of the picture named `name` in `directory`.
+std::string PicturePath(const std::string& directory, const std::string& name) {
+  return directory + "/" + name + ".cbm";
+}
+
 std::uint64_t FileBytes(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
@@ -262,7 +267,7 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   }
   for (const ShowPicture& picture : show) {
     if (picture.temporary.empty()) continue;
-    const std::string path = place.directory + "/" + picture.name + ".cbm";
+    const std::string path = PicturePath(place.directory, picture.name);
     if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
       RemoveStaleTemporaries(place.directory);
       return Fail(kNotWritten, path, std::string("cannot write: ") + std::strerror(errno));
@@ -276,7 +281,7 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   }
   for (const ManifestEntry& entry : old_entries) {
     if (in_show.count(entry.name) != 0) continue;
-    if (unlink((place.directory + "/" + entry.name + ".cbm").c_str()) == 0) ++removed;
+    if (unlink(PicturePath(place.directory, entry.name).c_str()) == 0) ++removed;
   }
   if (all_made.size() != entries.size())
     ReplaceWholeFile(place.manifest_path, ManifestText(entries));
@@ -403,7 +408,7 @@ int RunImport(const std::vector<std::string>& arguments) {
   std::map<std::string, const ManifestEntry*> reusable;
   for (const ManifestEntry& entry : old_entries) {
     if (entry.format == format_key &&
-        FileBytes(directory + "/" + entry.name + ".cbm") == entry.picture_bytes) {
+        FileBytes(PicturePath(directory, entry.name)) == entry.picture_bytes) {
       reusable.emplace(entry.source, &entry);
     }
   }
