@@ -60,6 +60,9 @@ int Fail(int code, const std::string& what, const std::string& reason) {
   return code;
 }
 
+// The reason of a write that failed just now.
+std::string CannotWrite() { return std::string("cannot write: ") + std::strerror(errno); }
+
 std::string FormatKey(const PictureFormat& format) {
   return std::to_string(format.width) + "x" + std::to_string(format.height) +
          (format.pad ? " pad" : "") + (format.palette ? " 256" : " true");
@@ -262,22 +265,20 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   }
   if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
     RemoveStaleTemporaries(place.directory);
-    return Fail(kNotWritten, place.manifest_path,
-                std::string("cannot write: ") + std::strerror(errno));
+    return Fail(kNotWritten, place.manifest_path, CannotWrite());
   }
   for (const ShowPicture& picture : show) {
     if (picture.temporary.empty()) continue;
     const std::string path = PicturePath(place.directory, picture.name);
     if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
       RemoveStaleTemporaries(place.directory);
-      return Fail(kNotWritten, path, std::string("cannot write: ") + std::strerror(errno));
+      return Fail(kNotWritten, path, CannotWrite());
     }
   }
   SyncDirectory(place.directory);
   if (!ReplaceWholeFile(place.catalogue_path,
                         CatalogueText(place.old_catalogue, place.dest, show, titles))) {
-    return Fail(kNotWritten, place.catalogue_path,
-                std::string("cannot write: ") + std::strerror(errno));
+    return Fail(kNotWritten, place.catalogue_path, CannotWrite());
   }
   for (const ManifestEntry& entry : old_entries) {
     if (in_show.count(entry.name) != 0) continue;
@@ -384,7 +385,7 @@ int RunImport(const std::vector<std::string>& arguments) {
   // One import at a time in a picture directory.
   const int lock = open((directory + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lock < 0)
-    return Fail(kNotWritten, directory, std::string("cannot write: ") + std::strerror(errno));
+    return Fail(kNotWritten, directory, CannotWrite());
   if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
     close(lock);
     return Fail(kNotWritten, directory, "another import is running on it");
