@@ -264,15 +264,17 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
     if (in_show.count(entry.name) == 0) all_made.push_back(entry);
   }
   if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
+    const std::string reason = CannotWrite();  // before the cleanup can change errno
     RemoveStaleTemporaries(place.directory);
-    return Fail(kNotWritten, place.manifest_path, CannotWrite());
+    return Fail(kNotWritten, place.manifest_path, reason);
   }
   for (const ShowPicture& picture : show) {
     if (picture.temporary.empty()) continue;
     const std::string path = PicturePath(place.directory, picture.name);
     if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
+      const std::string reason = CannotWrite();  // before the cleanup can change errno
       RemoveStaleTemporaries(place.directory);
-      return Fail(kNotWritten, path, CannotWrite());
+      return Fail(kNotWritten, path, reason);
     }
   }
   SyncDirectory(place.directory);
