@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "tools/cbmtool/photo_conversion.h"
+
 const char kImportUsage[] =
     "usage: cbmtool import [OPTIONS] PHOTO_OR_FOLDER...\n"
     "\n"
@@ -45,8 +47,8 @@ bool ParseSize(std::string_view text, ImportOptions& options) {
       !ParseNumber(text.substr(x + 1), height)) {
     return false;
   }
-  // The bitmap's width and height are 16-bit values the saver reads as signed.
-  if (width < 1 || height < 1 || width > 32767 || height > 32767) return false;
+  if (width < 1 || height < 1 || width > kLargestPictureSide || height > kLargestPictureSide)
+    return false;
   options.width = static_cast<int>(width);
   options.height = static_cast<int>(height);
   return true;
