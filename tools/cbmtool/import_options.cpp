@@ -1,9 +1,9 @@
 #include "tools/cbmtool/import_options.h"
 
-#include <charconv>
 #include <string_view>
 #include <utility>
 
+#include "tools/cbmtool/number_text.h"
 #include "tools/cbmtool/photo_conversion.h"
 
 const char kImportUsage[] =
@@ -32,12 +32,6 @@ const char kImportUsage[] =
     "            2 usage error, 3 the show could not be written\n";
 
 namespace {
-
-bool ParseNumber(std::string_view text, long long& number) {
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, number);
-  return error == std::errc() && at == end;
-}
 
 bool ParseSize(std::string_view text, ImportOptions& options) {
   const std::size_t x = text.find('x');
@@ -153,7 +147,7 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
       good = ParseOrder(*value, options);
     } else {
       long long jobs = 0;
-      good = ParseNumber(*value, jobs) && jobs >= 1 && jobs <= 1024;
+      good = ParseNumber(*value, jobs) && jobs >= 1 && jobs <= kMostJobs;
       options.jobs = static_cast<int>(jobs);
     }
     if (!good) {
