@@ -116,6 +116,8 @@ TEST(codec_cbmtool, FailuresNameTheFileAndTheReason) {
       {"pack a b c", 1, "cbmtool: pack takes two files, IN and OUT; 3 given\n"},
       {"unpack -x good.cbm out", 1, "cbmtool: unknown option '-x'\n"},
       {"unpack good.cbm -- -f", 0, ""},  // "--" ends the options: "-f" is OUT
+      {"pack -j 1025 good.cbm -d folder", 1, "cbmtool: the number of jobs must be 1 to 1024\n"},
+      {"unpack -j 2 good.cbm", 1, "cbmtool: no output directory (-d OUTDIR)\n"},
       // Files that cannot be read or written, with the system's reason.
       {"unpack missing.cbm x", 2, "cbmtool: missing.cbm: cannot open: No such file or directory\n"},
       {"pack folder x", 2, "cbmtool: folder: cannot open: Is a directory\n"},

@@ -247,6 +247,19 @@ TEST(cbmtool_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
   }
 }
 
+TEST(cbmtool_import, ACatalogueThatStartsWithAByteOrderMarkKeepsItAndItsFirstSectionCounts) {
+  PhotoWorld world;
+  world.WritePhoto("a.png", Solid(8, 8, kRed));
+  const std::string mark = "\xEF\xBB\xBF";
+  world.WriteFile(world.windows_directory() / "kovashow.ini", mark + "[Pictures]\nold=Old\n");
+  ASSERT_EQ(world.Cbmtool("import --size 8x8 -q .").exit_code, 0);
+  const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
+  EXPECT_EQ(catalogue.rfind(mark, 0), 0u) << catalogue;
+  EXPECT_EQ(catalogue.find(mark, 1), std::string::npos) << catalogue;
+  EXPECT_EQ(catalogue.find("old=Old"), std::string::npos) << catalogue;  // the old show is gone
+  EXPECT_NE(catalogue.find("\n0=a\n"), std::string::npos) << catalogue;
+}
+
 TEST(cbmtool_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
   PhotoWorld world;
   // 36 names of one character and 275 of two fill the 900 bytes: 311 pictures. One photo inside

@@ -60,9 +60,17 @@ int Fail(int code, const std::string& what, const std::string& reason) {
   return code;
 }
 
+// The reason of a write that failed just now.
+std::string CannotWrite() { return std::string("cannot write: ") + std::strerror(errno); }
+
 std::string FormatKey(const PictureFormat& format) {
   return std::to_string(format.width) + "x" + std::to_string(format.height) +
          (format.pad ? " pad" : "") + (format.palette ? " 256" : " true");
+}
+
+// The picture file of the picture named `name` in `directory`.
+std::string PicturePath(const std::string& directory, const std::string& name) {
+  return directory + "/" + name + ".cbm";
 }
 
 std::uint64_t FileBytes(const std::string& path) {
@@ -164,16 +172,14 @@ void OrderShow(std::vector<ShowPicture>& show, const ImportOptions& options, std
 std::string CatalogueText(const std::string& old_bytes, const std::string& dest,
                           const std::vector<ShowPicture>& show, TitleSource titles) {
   const auto compose = [&](bool utf8) {
-    constexpr std::string_view kMark = "\xEF\xBB\xBF";
-    const std::string_view mark = old_bytes.starts_with(kMark) ? kMark : "";
-    ProfileText catalogue(std::string_view(old_bytes).substr(mark.size()));
+    ProfileText catalogue(old_bytes);  // keeps a byte-order mark as it was
     catalogue.DeleteSection(kPicturesSection);
     catalogue.SetValue(kPathsSection, kPictureDirectoryKey, dest);
     for (const ShowPicture& picture : show) {
       const std::string title = ShowTitle(picture.source.path, picture.facts, titles);
       catalogue.SetValue(kPicturesSection, picture.name, utf8 ? Utf8FromAnsi(title) : title);
     }
-    return std::string(mark) + catalogue.Bytes();
+    return catalogue.Bytes();
   };
   const bool utf8 = ReadsAsUtf8(old_bytes);
   std::string text = compose(utf8);
@@ -216,12 +222,17 @@ void NamePictures(std::vector<ShowPicture>& show, const std::string& directory,
   }
 }
 
+// How many of the named pictures of `show`, from the first, the saver's name list holds.
+std::size_t PicturesThatFit(const std::vector<ShowPicture>& show) {
+  std::vector<std::string> names;
+  for (const ShowPicture& picture : show) names.push_back(picture.name);
+  return KeyNamesThatFit(names, kPictureNamesSize);
+}
+
 // Drops the pictures whose names the saver's name list cannot hold, naming each; true when
 // there were any.
 bool LeaveOutBeyondTheNameList(std::vector<ShowPicture>& show) {
-  std::vector<std::string> names;
-  for (const ShowPicture& picture : show) names.push_back(picture.name);
-  const std::size_t fitting = KeyNamesThatFit(names, kPictureNamesSize);
+  const std::size_t fitting = PicturesThatFit(show);
   if (fitting == show.size()) return false;
   Note("import", std::to_string(show.size() - fitting) +
                      " photos left out: the show's name list holds " + std::to_string(fitting) +
@@ -253,27 +264,27 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
     if (in_show.count(entry.name) == 0) all_made.push_back(entry);
   }
   if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
+    const std::string reason = CannotWrite();  // before the cleanup can change errno
     RemoveStaleTemporaries(place.directory);
-    return Fail(kNotWritten, place.manifest_path,
-                std::string("cannot write: ") + std::strerror(errno));
+    return Fail(kNotWritten, place.manifest_path, reason);
   }
   for (const ShowPicture& picture : show) {
     if (picture.temporary.empty()) continue;
-    const std::string path = place.directory + "/" + picture.name + ".cbm";
+    const std::string path = PicturePath(place.directory, picture.name);
     if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
+      const std::string reason = CannotWrite();  // before the cleanup can change errno
       RemoveStaleTemporaries(place.directory);
-      return Fail(kNotWritten, path, std::string("cannot write: ") + std::strerror(errno));
+      return Fail(kNotWritten, path, reason);
     }
   }
   SyncDirectory(place.directory);
   if (!ReplaceWholeFile(place.catalogue_path,
                         CatalogueText(place.old_catalogue, place.dest, show, titles))) {
-    return Fail(kNotWritten, place.catalogue_path,
-                std::string("cannot write: ") + std::strerror(errno));
+    return Fail(kNotWritten, place.catalogue_path, CannotWrite());
   }
   for (const ManifestEntry& entry : old_entries) {
     if (in_show.count(entry.name) != 0) continue;
-    if (unlink((place.directory + "/" + entry.name + ".cbm").c_str()) == 0) ++removed;
+    if (unlink(PicturePath(place.directory, entry.name).c_str()) == 0) ++removed;
   }
   if (all_made.size() != entries.size())
     ReplaceWholeFile(place.manifest_path, ManifestText(entries));
@@ -304,9 +315,7 @@ bool ConvertPhotos(std::vector<ShowPicture>& candidates, bool ordered_first, con
     std::size_t room = alive.size();
     if (ordered_first) {
       NamePictures(tentative, place.directory, old_entries, place.old_catalogue);
-      std::vector<std::string> names;
-      for (const ShowPicture& picture : tentative) names.push_back(picture.name);
-      room = KeyNamesThatFit(names, kPictureNamesSize);
+      room = PicturesThatFit(tentative);
     }
     std::vector<PhotoJob> jobs;
     std::vector<std::size_t> job_candidate;
@@ -378,7 +387,7 @@ int RunImport(const std::vector<std::string>& arguments) {
   // One import at a time in a picture directory.
   const int lock = open((directory + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lock < 0)
-    return Fail(kNotWritten, directory, std::string("cannot write: ") + std::strerror(errno));
+    return Fail(kNotWritten, directory, CannotWrite());
   if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
     close(lock);
     return Fail(kNotWritten, directory, "another import is running on it");
@@ -402,7 +411,7 @@ int RunImport(const std::vector<std::string>& arguments) {
   std::map<std::string, const ManifestEntry*> reusable;
   for (const ManifestEntry& entry : old_entries) {
     if (entry.format == format_key &&
-        FileBytes(directory + "/" + entry.name + ".cbm") == entry.picture_bytes) {
+        FileBytes(PicturePath(directory, entry.name)) == entry.picture_bytes) {
       reusable.emplace(entry.source, &entry);
     }
   }

@@ -1,7 +1,8 @@
 #include "tools/cbmtool/import_manifest.h"
 
-#include <charconv>
 #include <string_view>
+
+#include "tools/cbmtool/number_text.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ std::string Unescaped(std::string_view text) {
     out.push_back(c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c);
   }
   return out;
-}
-
-template <typename Number>
-bool ParseNumber(std::string_view text, Number& number) {
-  const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  return error == std::errc() && at == text.data() + text.size();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "tools/cbmtool/import_options.h"
 
-#include <charconv>
 #include <string_view>
 #include <utility>
+
+#include "tools/cbmtool/number_text.h"
+#include "tools/cbmtool/photo_conversion.h"
 
 const char kImportUsage[] =
     "usage: cbmtool import [OPTIONS] PHOTO_OR_FOLDER...\n"
@@ -31,12 +33,6 @@ const char kImportUsage[] =
 
 namespace {
 
-bool ParseNumber(std::string_view text, long long& number) {
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, number);
-  return error == std::errc() && at == end;
-}
-
 bool ParseSize(std::string_view text, ImportOptions& options) {
   const std::size_t x = text.find('x');
   long long width = 0;
@@ -45,8 +41,8 @@ bool ParseSize(std::string_view text, ImportOptions& options) {
       !ParseNumber(text.substr(x + 1), height)) {
     return false;
   }
-  // The bitmap's width and height are 16-bit values the saver reads as signed.
-  if (width < 1 || height < 1 || width > 32767 || height > 32767) return false;
+  if (width < 1 || height < 1 || width > kLargestPictureSide || height > kLargestPictureSide)
+    return false;
   options.width = static_cast<int>(width);
   options.height = static_cast<int>(height);
   return true;
@@ -151,7 +147,7 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
       good = ParseOrder(*value, options);
     } else {
       long long jobs = 0;
-      good = ParseNumber(*value, jobs) && jobs >= 1 && jobs <= 1024;
+      good = ParseNumber(*value, jobs) && jobs >= 1 && jobs <= kMostJobs;
       options.jobs = static_cast<int>(jobs);
     }
     if (!good) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/cbmtool/number_text.h"
+
 namespace {
 
 constexpr const char* kBatchUsage =
@@ -59,8 +61,8 @@ int RunParallelBatch(int argc, char** argv) {
   if (argc < 4) return UsageError("-j needs a number of jobs");
   char* end = nullptr;
   const long jobs = std::strtol(argv[3], &end, 10);
-  if (end == argv[3] || *end != '\0' || jobs < 1 || jobs > 1024) {
-    return UsageError("the number of jobs must be 1 to 1024");
+  if (end == argv[3] || *end != '\0' || jobs < 1 || jobs > kMostJobs) {
+    return UsageError(("the number of jobs must be 1 to " + std::to_string(kMostJobs)).c_str());
   }
   std::vector<std::string> inputs;
   std::string directory;

@@ -8,6 +8,10 @@
 
 #include "tools/cbmtool/bmp_encoding.h"
 
+// The largest width or height of a picture: the bitmap's are 16-bit values the saver reads as
+// signed.
+inline constexpr int kLargestPictureSide = 32767;
+
 struct PictureFormat {
   int width = 0;  // the box every photo is fitted into
   int height = 0;

@@ -219,5 +219,6 @@ std::optional<std::pair<int, int>> DisplaySizeFromWorker() {
   int height = 0;
   if (std::sscanf(text, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
     return std::nullopt;
-  return std::make_pair(std::min(width, 32767), std::min(height, 32767));
+  return std::make_pair(std::min(width, kLargestPictureSide),
+                        std::min(height, kLargestPictureSide));
 }
