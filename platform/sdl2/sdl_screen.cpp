@@ -7,6 +7,7 @@
 #include "platform/sdl2/full_screen_window.h"
 #include "platform/sdl2/input_translation.h"
 #include "platform/sdl2/pointer_query.h"
+#include "platform/sdl2/x_errors.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::s
     error = SdlFailure("SDL cannot open it");
     return nullptr;
   }
+  IgnoreXProtocolErrors();
   screen->start_ticks_ = SDL_GetTicks64();
   bool opened = false;
   switch (request.mode) {

@@ -11,6 +11,8 @@
 //                  "idled wakeups=N cpu_us=T": how often the process gave up the CPU to wait
 //                  (its voluntary context switches, all threads) and the CPU time it used,
 //                  counted over that wait alone
+//   xerror         makes a request the X server refuses (a window that does not exist), on a
+//                  connection of its own, and prints "survived" once the refusal has come back
 //   quit           exits 0 (so does the end of standard input)
 // Exits 2 with the screen's one-line reason on standard error when there is no screen.
 #include <poll.h>
@@ -23,6 +25,7 @@
 #include <string>
 
 #include "platform/screen/desktop_screen.h"
+#include "tests/e2e_saver/x_refusal.h"
 
 namespace {
 
@@ -121,6 +124,9 @@ bool Run(Screen& screen, const std::string& line) {
     getrusage(RUSAGE_SELF, &after);
     std::printf("idled wakeups=%ld cpu_us=%lld\n", after.ru_nvcsw - before.ru_nvcsw,
                 CpuMicroseconds(after) - CpuMicroseconds(before));
+  } else if (command == "xerror") {
+    if (!MakeRefusedXRequest()) return false;
+    std::printf("survived\n");
   } else {
     std::printf("unknown command %s\n", command.c_str());
   }

@@ -172,6 +172,16 @@ case_foreign_window() {
 # Between events the screen sleeps: waiting 3 s for input that does not come, it wakes only to
 # renew its hold on the input once a second (a few round trips to the X server each time). The
 # probe counts its own wakeups over the wait alone; polling every 20 ms would be 150 of them.
+# A request the X server refuses (a window gone before the server read the request naming it)
+# does not end the program, as Xlib's own handler would: a saver must not die and free the screen.
+case_protocol_error() {
+  start_x 640x480
+  start_probe
+  probe_ask xerror '^survived' >/dev/null
+  kill -0 "$probe_pid" 2>/dev/null || fail "the screen ended on an X protocol error"
+  probe_ask where '^cursor' >/dev/null
+}
+
 case_idle_sleeps() {
   start_x 640x480
   start_probe
