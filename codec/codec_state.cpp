@@ -1,5 +1,7 @@
 #include "codec/codec_state.h"
 
+#include "codec/huffman_model.h"
+
 using namespace picture_format;
 
 // Its reader and writer serve it from the start, before any ResetCodec.
@@ -28,6 +30,7 @@ void ResetCodec(CodecState& codec) {
     node.Child[LeftChild] = internal ? static_cast<WORD>(2 * i) : WORD{0};
     node.Child[RightChild] = internal ? static_cast<WORD>(2 * i + 1) : WORD{0};
   }
+  BuildTwoLevelSteps(codec.Model);
 
   int sum = 0;
   for (int c = 0; c < ClassCount; ++c) {

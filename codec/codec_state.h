@@ -27,6 +27,9 @@ struct BitReaderState {
   // Set when a read met the end of the stream; from then on every bit is 0 and the stream is
   // not read again (a terminal or pipe is not asked twice past its end).
   bool InputEnded = false;
+  // Bytes an unpack read from the stream in blocks beyond the last one it took: they follow
+  // the end symbol (PictureDataEndedCleanly).
+  DWORD BytesReadAhead = 0;
 };
 
 // Output bits, gathered into bytes most significant bit first.
@@ -46,10 +49,15 @@ inline constexpr int RightChild = 1;  // Child index for a 1 bit
 struct HuffmanNode {
   WORD Parent;    // nodes 2 to 1257
   INT Count;
-  WORD Child[2];  // internal nodes 1 to 628: Child[LeftChild], Child[RightChild]
+  WORD Child[2];  // internal nodes 1 to 628: Child[LeftChild], Child[RightChild]; 0 in leaves
 };
+// The unpacker walks the tree two levels at a time: for internal node n and the next two bits b
+// (the first bit in bit 1), TwoLevelStep[n][b] holds the node those bits lead to (a leaf may be
+// reached after one bit), the node between, and how many bits were used
+// (huffman_model.h, TwoLevelStepEntry). Kept current by every change of the tree's shape.
 struct HuffmanTree {
   HuffmanNode Node[picture_format::NodeCount + 1];
+  DWORD TwoLevelStep[picture_format::FirstLeafNode][4];
 };
 
 // The gap of each distance class, computed by ResetCodec from the extra-bit counts.

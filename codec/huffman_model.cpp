@@ -4,12 +4,15 @@
 #include <cstdint>
 
 #include "codec/bit_stream.h"
+#include "codec/leaf_path.h"
+#include "codec/two_level_step.h"
 
 using namespace picture_format;
 
-// Written for the machine: every symbol of every picture passes through UpdateModel, and the
-// bits of a photograph's codes are random, so the walks choose children and siblings by index
-// (Child[bit], Child[is_left]) rather than by branches the processor would mispredict.
+// Written for the machine: every symbol of every picture passes through the update, and the
+// bits of a photograph's codes are random. The walks note each level's sibling count as they
+// pass, so that the update can tell from those alone whether any swap is due (rarely: about one
+// symbol in eight), and only then climbs the tree again.
 
 namespace {
 
@@ -30,10 +33,6 @@ void HalveAllCounts(HuffmanNode* nodes) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // RecomputeCounts; true when it left every count on the way exact, the sum of its children's
 // (false when it halved them all).
 bool RefreshToRoot(HuffmanNode* nodes, WORD node, WORD sibling) {
@@ -52,62 +51,38 @@ bool RefreshToRoot(HuffmanNode* nodes, WORD node, WORD sibling) {
   return false;
 }
 
-}  // namespace
-
-void RecomputeCounts(WORD node, WORD sibling) { RefreshToRoot(HuffmanModel.Node, node, sibling); }
-
-namespace {
-
-// The deepest leaf lies 628 levels below the root.
-constexpr int MaxDepth = FirstLeafNode - 1;
-
-// A leaf's path as the coder found it: Node[d] is the node at depth d (Node[0] the root) and
-// Side[d] which child of Node[d - 1] it is. Encoding and decoding walk the path anyway, so the
-// update takes it from them instead of chasing parents twice more.
-struct LeafPath {
-  WORD Node[MaxDepth + 1];
-  BYTE Side[MaxDepth + 1];
-};
-
-// UpdateModel for the leaf at node_at[depth], node_at and side_at being the Node and Side arrays
-// of a LeafPath from the root's entry on. The swaps below change children of the nodes on
-// the path but never which node sits at which depth of it (the climb visits the nodes the leaf
-// had above it before the update), so the path stays valid throughout; children are read from
-// the tree as it is at each step.
-void UpdateAlongPath(HuffmanNode* nodes, const WORD* node_at, const BYTE* side_at, int depth) {
-  const WORD leaf = node_at[depth];
-  nodes[leaf].Count = WrappingSum(nodes[leaf].Count, 1);
-  if (depth == 1) return;  // a child of the root: neither refresh nor rescale test
-
-  INT sum = nodes[leaf].Count;
-  for (int d = depth; d >= 1; --d) {
-    HuffmanNode& parent = nodes[node_at[d - 1]];
-    sum = WrappingSum(sum, nodes[parent.Child[side_at[d] ^ 1]].Count);
-    parent.Count = sum;
+void RebuildTwoLevelStep(HuffmanTree& tree, WORD node) {
+  for (unsigned pair = 0; pair < 4; ++pair) {
+    const WORD between = tree.Node[node].Child[pair >> 1];
+    tree.TwoLevelStep[node][pair] =
+        between >= FirstLeafNode ? StepEntry(between, between, 1)
+                                 : StepEntry(tree.Node[between].Child[pair & 1u], between, 2);
   }
-  bool sums_exact = true;
-  // Exactly equal: a root count that jumps past the mark does not rescale.
-  if (sum == RescaleRootCount) {
-    HalveAllCounts(nodes);
-    sums_exact = false;
-  }
+}
 
+// The climb of the update, from the tree as it now stands: at each level the node is swapped
+// with its uncle when the uncle's count is below its own. node_at is the path of the leaf; the
+// swaps change children of the nodes on the path but never which node sits at which depth of
+// it (the climb visits the nodes the leaf had above it before the update).
+void SwapUpwards(HuffmanTree& tree, const WORD* node_at, int depth, bool sums_exact) {
+  HuffmanNode* const nodes = tree.Node;
   for (int d = depth; d >= 2; --d) {
     const WORD node = node_at[d];
     const WORD parent = node_at[d - 1];
-    HuffmanNode& g = nodes[node_at[d - 2]];
-    const int uncle_side = side_at[d - 1] ^ 1;
+    const WORD grandparent = node_at[d - 2];
+    HuffmanNode& g = nodes[grandparent];
+    const int uncle_side = g.Child[LeftChild] == parent ? RightChild : LeftChild;
     const WORD uncle = g.Child[uncle_side];
     if (nodes[uncle].Count < nodes[node].Count) {
       // The node takes the uncle's slot in the grandparent, the uncle the node's slot in the
       // parent; each keeps its side.
       HuffmanNode& p = nodes[parent];
-      const int node_side = side_at[d];
+      const int node_side = p.Child[LeftChild] == node ? LeftChild : RightChild;
       const WORD former_sibling = p.Child[node_side ^ 1];
       g.Child[uncle_side] = node;
       p.Child[node_side] = uncle;
       nodes[uncle].Parent = parent;
-      nodes[node].Parent = node_at[d - 2];
+      nodes[node].Parent = grandparent;
       if (sums_exact) {
         // The refresh from here would give the grandparent uncle + sibling + node, the sum it
         // already holds, and so change nothing above it, the root's count and its rescale test
@@ -117,61 +92,105 @@ void UpdateAlongPath(HuffmanNode* nodes, const WORD* node_at, const BYTE* side_a
       } else {
         sums_exact = RefreshToRoot(nodes, uncle, former_sibling);
       }
+      // The steps that pass through a changed child: from the parent, the grandparent and the
+      // node above the grandparent.
+      RebuildTwoLevelStep(tree, parent);
+      RebuildTwoLevelStep(tree, grandparent);
+      if (d >= 3) RebuildTwoLevelStep(tree, node_at[d - 3]);
     }
   }
 }
 
+}  // namespace
+
+void UpdateAlongPath(HuffmanTree& tree, const WORD* node_at, const INT* sibling_count_at, int depth) {
+  HuffmanNode* const nodes = tree.Node;
+  const WORD leaf = node_at[depth];
+  INT sum = WrappingSum(nodes[leaf].Count, 1);
+  nodes[leaf].Count = sum;
+  if (depth == 1) return;  // a child of the root: neither refresh nor rescale test
+
+  // The refresh, and with it each level's swap test on the counts before any swap: the node at
+  // depth d (count `sum` when it is reached) against its uncle, the sibling of the node above.
+  // No test true means no swap at all; any true, and the climb works from the tree itself.
+  bool swap_due = false;
+  for (int d = depth; d >= 1; --d) {
+    swap_due |= sibling_count_at[d - 1] < sum;
+    sum = WrappingSum(sum, sibling_count_at[d]);
+    nodes[node_at[d - 1]].Count = sum;
+  }
+  // Exactly equal: a root count that jumps past the mark does not rescale.
+  if (sum == RescaleRootCount) {
+    HalveAllCounts(nodes);
+    SwapUpwards(tree, node_at, depth, false);
+  } else if (swap_due) {
+    SwapUpwards(tree, node_at, depth, true);
+  }
+}
+
+namespace {
+
 // The path of symbol's leaf, walked up from the leaf and so filled from the end of path: the
-// leaf's entry is MaxDepth, the root's the index returned (MaxDepth less the leaf's depth). code
+// leaf's entry is MaxLeafDepth, the root's the index returned (MaxLeafDepth less the leaf's depth). code
 // gets the code's last 64 bits, the leaf's own side in bit 0.
 int FindLeafPath(const HuffmanNode* nodes, WORD symbol, LeafPath& path, std::uint64_t& code) {
   constexpr int WordBits = 64;
   std::uint64_t bits = 0;
-  int i = MaxDepth;
+  int i = MaxLeafDepth;
   for (WORD node = static_cast<WORD>(symbol + FirstLeafNode); node != RootNode; --i) {
     const WORD parent = nodes[node].Parent;
     const unsigned side = nodes[parent].Child[RightChild] == node ? 1u : 0u;
     path.Node[i] = node;
-    path.Side[i] = static_cast<BYTE>(side);
-    bits |= static_cast<std::uint64_t>(side) << ((MaxDepth - i) % WordBits);
+    path.SiblingCount[i] = nodes[nodes[parent].Child[side ^ 1u]].Count;
+    bits |= static_cast<std::uint64_t>(side) << ((MaxLeafDepth - i) % WordBits);
     node = parent;
   }
   path.Node[i] = RootNode;
+  path.SiblingCount[i] = AboveEveryCount;
   code = bits;
   return i;
 }
 
 }  // namespace
 
+void RecomputeCounts(WORD node, WORD sibling) { RefreshToRoot(HuffmanModel.Node, node, sibling); }
+
+void BuildTwoLevelSteps(HuffmanTree& tree) {
+  for (int node = RootNode; node < FirstLeafNode; ++node) RebuildTwoLevelStep(tree, static_cast<WORD>(node));
+}
+
 void UpdateModel(WORD symbol) {
-  HuffmanNode* const nodes = HuffmanModel.Node;
   LeafPath path;
   std::uint64_t code;
-  const int root = FindLeafPath(nodes, symbol, path, code);
-  UpdateAlongPath(nodes, path.Node + root, path.Side + root, MaxDepth - root);
+  const int root = FindLeafPath(HuffmanModel.Node, symbol, path, code);
+  UpdateAlongPath(HuffmanModel, path.Node + root, path.SiblingCount + root, MaxLeafDepth - root);
 }
 
 void EncodeSymbol(BitWriterState& writer, WORD symbol) {
-  HuffmanNode* const nodes = writer.Codec->Model.Node;
+  HuffmanTree& tree = writer.Codec->Model;
   LeafPath path;
   std::uint64_t code;
-  const int root = FindLeafPath(nodes, symbol, path, code);
-  const int depth = MaxDepth - root;
+  const int root = FindLeafPath(tree.Node, symbol, path, code);
+  const int depth = MaxLeafDepth - root;
   constexpr int LongestBulkCode = 56;
   if (depth <= LongestBulkCode) {
     WriteCodeBits(writer, code, depth);  // bit depth - 1, the root's child, goes first
   } else {
-    for (int i = root + 1; i <= MaxDepth; ++i) WriteBit(writer, path.Side[i]);
+    for (int i = root + 1; i <= MaxLeafDepth; ++i) {
+      WriteBit(writer, tree.Node[path.Node[i - 1]].Child[RightChild] == path.Node[i] ? 1 : 0);
+    }
   }
-  UpdateAlongPath(nodes, path.Node + root, path.Side + root, depth);
+  UpdateAlongPath(tree, path.Node + root, path.SiblingCount + root, depth);
 }
 
 WORD DecodeSymbol(BitReaderState& reader) {
   // The reader's bits are kept in locals for the walk; ReadBit serves the refills (and the end
   // of the input) with the reader's state written back first.
-  HuffmanNode* const nodes = reader.Codec->Model.Node;
+  HuffmanTree& tree = reader.Codec->Model;
+  const HuffmanNode* const nodes = tree.Node;
   LeafPath path;
   path.Node[0] = RootNode;
+  path.SiblingCount[0] = AboveEveryCount;
   unsigned byte = reader.CurrentByte;
   INT left = reader.BitsLeft;
   WORD node = RootNode;
@@ -188,13 +207,14 @@ WORD DecodeSymbol(BitReaderState& reader) {
       byte = reader.CurrentByte;
       left = reader.BitsLeft;
     }
-    node = nodes[node].Child[bit];
+    const HuffmanNode& above = nodes[node];
+    node = above.Child[bit];
     ++depth;
     path.Node[depth] = node;
-    path.Side[depth] = static_cast<BYTE>(bit);
+    path.SiblingCount[depth] = nodes[above.Child[bit ^ 1u]].Count;
   } while (node < FirstLeafNode);
   reader.CurrentByte = static_cast<WORD>(byte);
   reader.BitsLeft = left;
-  UpdateAlongPath(nodes, path.Node, path.Side, depth);
+  UpdateAlongPath(tree, path.Node, path.SiblingCount, depth);
   return static_cast<WORD>(node - FirstLeafNode);
 }

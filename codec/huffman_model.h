@@ -6,14 +6,14 @@
 #include "codec/codec_state.h"
 
 // Writes the current code of symbol (0 to 628) to writer, then updates the tree of the state
-// the writer serves. A path can be up to 628 bits long; it is held in a fixed buffer of that
-// size on the stack.
+// the writer serves. A path can be up to 628 bits long.
 void EncodeSymbol(BitWriterState& writer, WORD symbol);
 
 // Reads one code from reader and returns its symbol (0 to 628), after the update of the tree of
 // the state the reader serves. At the end of the input the missing bits count as 0 (see
 // ReadBit), so a symbol is always returned.
 WORD DecodeSymbol(BitReaderState& reader);
+// The unpacker's own, faster form reads from a BlockBitReader: two_level_decode.h.
 
 // Adds 1 to the symbol's count and reshapes the module's tree (HuffmanModel) by the uncle swaps.
 void UpdateModel(WORD symbol);
@@ -21,3 +21,6 @@ void UpdateModel(WORD symbol);
 // In the module's tree: refreshes the counts from node's parent up to the root, node's sibling
 // being given, and halves every count when the root then holds exactly RescaleRootCount.
 void RecomputeCounts(WORD node, WORD sibling);
+
+// Fills tree.TwoLevelStep from the tree's shape; ResetCodec calls it.
+void BuildTwoLevelSteps(HuffmanTree& tree);

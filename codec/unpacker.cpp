@@ -1,10 +1,9 @@
 #include <cstring>
 #include <limits>
 
-#include "codec/bit_stream.h"
 #include "codec/codec_memory.h"
-#include "codec/huffman_model.h"
 #include "codec/picture_file.h"
+#include "codec/two_level_decode.h"
 
 using namespace picture_format;
 
@@ -70,10 +69,11 @@ void UnpackStreamUpTo(CodecState& codec, std::FILE* input, std::FILE* output,
   }
   std::memset(window, 0, WindowSize);
   OutputWindow out{window, output};
+  BlockBitReader bits(input);
 
   for (;;) {
-    const WORD symbol = DecodeSymbol(reader);
-    if (reader.InputEnded || symbol == EndSymbol) break;
+    const WORD symbol = DecodeSymbol(bits, codec.Model);
+    if (bits.PastEnd() || symbol == EndSymbol) break;
     if (symbol < EndSymbol) {
       if (codec.BytesWritten == most_bytes) {
         codec.Status = CodecStatusInputEnded;
@@ -86,8 +86,8 @@ void UnpackStreamUpTo(CodecState& codec, std::FILE* input, std::FILE* output,
     const int m = symbol - FirstMatchSymbol;
     const int distance_class = m / LengthsPerClass;
     const int length = m % LengthsPerClass + MinMatchLength;
-    const WORD extra = ReadBits(reader, static_cast<INT>(ClassExtraBits[static_cast<std::size_t>(distance_class)]));
-    if (reader.InputEnded) break;
+    const WORD extra = bits.TakeLeastFirst(ClassExtraBits[static_cast<std::size_t>(distance_class)]);
+    if (bits.PastEnd()) break;
     if (static_cast<DWORD>(length) > most_bytes - codec.BytesWritten) {
       codec.Status = CodecStatusInputEnded;
       break;
@@ -97,6 +97,7 @@ void UnpackStreamUpTo(CodecState& codec, std::FILE* input, std::FILE* output,
     out.CopyMatch(gap, length);
     codec.BytesWritten += static_cast<DWORD>(length);
   }
+  reader.BytesReadAhead = bits.WriteBack(reader);
   out.Flush();
   CodecRelease(window);
 }
@@ -109,5 +110,5 @@ void UnpackStream(std::FILE* input, std::FILE* output) { UnpackStreamWith(Shared
 
 bool PictureDataEndedCleanly(std::FILE* input) {
   const bool padding_clear = BitReader.BitsLeft == 0 || (BitReader.CurrentByte & 0xFFu) == 0;
-  return padding_clear && std::getc(input) == EOF;
+  return padding_clear && BitReader.BytesReadAhead == 0 && std::getc(input) == EOF;
 }
