@@ -35,6 +35,8 @@ class BlockBitReader {
   }
 
   int Available() const { return count_; }
+  // The Available() next bits from bit 63 down, zero bits below them.
+  std::uint64_t Ahead() const { return bits_; }
   // The next `count` bits (1 to Available()) as a number, the first bit the most significant.
   unsigned Peek(int count) const { return static_cast<unsigned>(bits_ >> (64 - count)); }
   void Skip(int count) {

@@ -15,12 +15,23 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
   LeafPath path;
   path.Node[0] = RootNode;
   path.SiblingCount[0] = AboveEveryCount;
+  // The walk shifts a copy of the reader's bits, which the compiler keeps in a register, and
+  // tells the reader how many it used once the leaf is reached.
   bits.Fill();
+  std::uint64_t ahead = bits.Ahead();
+  int ahead_count = bits.Available();
+  int used = 0;
   WORD node = RootNode;
   int depth = 0;
   do {
-    if (bits.Available() < 2) bits.Fill();  // only on a walk longer than one fill's bits
-    const unsigned pair = bits.Peek(2);
+    if (ahead_count - used < 2) {  // only on a walk longer than one fill's bits
+      bits.Skip(used);
+      bits.Fill();
+      ahead = bits.Ahead();
+      ahead_count = bits.Available();
+      used = 0;
+    }
+    const auto pair = static_cast<unsigned>(ahead >> 62);
     const DWORD step = tree.TwoLevelStep[node][pair];
     const WORD between = StepBetween(step);
     const WORD reached = StepReached(step);
@@ -30,11 +41,13 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
     path.SiblingCount[depth + 1] = nodes[nodes[node].Child[(pair >> 1) ^ 1u]].Count;
     path.Node[depth + 2] = reached;
     path.SiblingCount[depth + 2] = nodes[nodes[between].Child[(pair & 1u) ^ 1u]].Count;
-    const int used = StepBitsUsed(step);
-    bits.Skip(used);
-    depth += used;
+    const int step_bits = StepBitsUsed(step);
+    ahead <<= step_bits;
+    used += step_bits;
+    depth += step_bits;
     node = reached;
   } while (node < FirstLeafNode);
+  bits.Skip(used);
   UpdateAlongPath(tree, path.Node, path.SiblingCount, depth);
   return static_cast<WORD>(node - FirstLeafNode);
 }
