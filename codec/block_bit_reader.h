@@ -37,10 +37,10 @@ class BlockBitReader {
   int Available() const { return count_; }
   // The Available() next bits from bit 63 down, zero bits below them.
   std::uint64_t Ahead() const { return bits_; }
-  // The next `count` bits (1 to Available()) as a number, the first bit the most significant.
-  unsigned Peek(int count) const { return static_cast<unsigned>(bits_ >> (64 - count)); }
-  void Skip(int count) {
-    bits_ <<= count;
+  // For a caller that walked a copy of Ahead(): `count` bits were taken (up to all of them,
+  // which a single shift could not drop), leaving `rest`.
+  void Took(int count, std::uint64_t rest) {
+    bits_ = rest;
     count_ -= count;
   }
   // ReadBits: `count` bits (0 to 16), the first the least significant; fills as needed.
@@ -60,6 +60,14 @@ class BlockBitReader {
   static constexpr int MinBitsAfterFill = 57;
 
  private:
+  // The next `count` bits (1 to Available()) as a number, the first bit the most significant.
+  unsigned Peek(int count) const { return static_cast<unsigned>(bits_ >> (64 - count)); }
+  // Drops the next `count` bits (0 to 63).
+  void Skip(int count) {
+    bits_ <<= count;
+    count_ -= count;
+  }
+
   static constexpr std::size_t BlockSize = std::size_t{1} << 16;
   void FillFromStream();
 

@@ -25,7 +25,7 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
   int depth = 0;
   do {
     if (ahead_count - used < 2) {  // only on a walk longer than one fill's bits
-      bits.Skip(used);
+      bits.Took(used, ahead);
       bits.Fill();
       ahead = bits.Ahead();
       ahead_count = bits.Available();
@@ -47,7 +47,7 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
     depth += step_bits;
     node = reached;
   } while (node < FirstLeafNode);
-  bits.Skip(used);
+  bits.Took(used, ahead);
   UpdateAlongPath(tree, path.Node, path.SiblingCount, depth);
   return static_cast<WORD>(node - FirstLeafNode);
 }
