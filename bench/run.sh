@@ -2,7 +2,8 @@
 # bench/run.sh BUILD_DIR: prepares the benchmark pictures in BUILD_DIR/bench-pictures
 # (photographs of the mate-backgrounds package as 1920x1080 24-bit and 1024x768 8-bit palettised
 # BMP files, and flat-colour graphics), runs every Google Benchmark executable BUILD_DIR/bench_*,
-# then times whole cbmtool processes against gzip on the same files and prints the ratios, then
+# then times whole cbmtool processes against gzip on the same files and prints the ratios (and,
+# with KOVASHOW_BENCH_BASELINE=path/to/an/earlier/cbmtool, against that build), then
 # the saver's start to first picture on an X server against an image viewer's, and last
 # bench/import/run.sh (cbmtool import of camera-sized photos).
 set -euo pipefail
@@ -81,6 +82,27 @@ done
 echo
 echo "Goals (cbmtool time / gzip time): unpack <= 2.5x on photo24-*, <= 1.5x on photo8-*;"
 echo "pack <= 1.5x on photo*, <= 2x on graphic-*."
+
+# A change to the codec measured against an earlier build in the same run: its cbmtool named by
+# KOVASHOW_BENCH_BASELINE; the two are timed in turn, so both see the same machine.
+if [ -n "${KOVASHOW_BENCH_BASELINE:-}" ]; then
+  old=$KOVASHOW_BENCH_BASELINE
+  echo
+  echo "== Against the cbmtool at $old, best of 5, milliseconds (speed-up = earlier / this)"
+  printf '%-28s %9s %9s %7s   %9s %9s %7s\n' file old.pack pack speedup old.unpk unpack speedup
+  for f in "$pictures"/photo24-*.bmp; do
+    "$build/cbmtool" pack "$f" "$work/p.cbm"
+    "$old" pack "$f" "$work/o.cbm"
+    cmp -s "$work/p.cbm" "$work/o.cbm" || { echo "bench: $(basename "$f") packs differently from $old" >&2; exit 1; }
+    old_pack=$(best_ms "$old" pack "$f" -)
+    pack=$(best_ms "$build/cbmtool" pack "$f" -)
+    old_unpack=$(best_ms "$old" unpack "$work/p.cbm" -)
+    unpack=$(best_ms "$build/cbmtool" unpack "$work/p.cbm" -)
+    awk -v n="$(basename "$f")" -v op="$old_pack" -v p="$pack" -v ou="$old_unpack" -v u="$unpack" \
+      'function r(a, b) { return b > 0 ? a / b : 0 }
+       BEGIN { printf "%-28s %9d %9d %6.2fx   %9d %9d %6.2fx\n", n, op, p, r(op, p), ou, u, r(ou, u) }'
+  done
+fi
 
 echo
 "$(dirname "$0")/first_picture/run.sh" "$build" "$pictures" 2>/dev/null

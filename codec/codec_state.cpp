@@ -30,7 +30,7 @@ void ResetCodec(CodecState& codec) {
     node.Child[LeftChild] = internal ? static_cast<WORD>(2 * i) : WORD{0};
     node.Child[RightChild] = internal ? static_cast<WORD>(2 * i + 1) : WORD{0};
   }
-  BuildTwoLevelSteps(codec.Model);
+  BuildWalkTables(codec.Model);
 
   int sum = 0;
   for (int c = 0; c < ClassCount; ++c) {

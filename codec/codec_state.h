@@ -51,13 +51,25 @@ struct HuffmanNode {
   INT Count;
   WORD Child[2];  // internal nodes 1 to 628: Child[LeftChild], Child[RightChild]; 0 in leaves
 };
-// The unpacker walks the tree two levels at a time: for internal node n and the next two bits b
-// (the first bit in bit 1), TwoLevelStep[n][b] holds the node those bits lead to (a leaf may be
-// reached after one bit), the node between, and how many bits were used
-// (huffman_model.h, TwoLevelStepEntry). Kept current by every change of the tree's shape.
+// The unpacker takes the first TopLevels levels of the tree at once, from the next TopLevels
+// bits p (the first bit the most significant): Reached[p] is the node they lead to (a leaf may
+// be reached sooner) with the bits used in bits 16 and up; NodeAt[d][q] and SiblingAt[d][q]
+// are the node at depth d that the first d bits q lead to and its sibling (0 past a leaf).
+inline constexpr int TopLevels = 6;
+inline constexpr int TopPrefixes = 1 << TopLevels;
+struct TopOfTree {
+  DWORD Reached[TopPrefixes];
+  WORD NodeAt[TopLevels + 1][TopPrefixes];
+  WORD SiblingAt[TopLevels + 1][TopPrefixes];
+};
+// Below the top, two levels at a time: for internal node n and the next two bits b (the first
+// bit in bit 1), TwoLevelStep[n][b] holds the node those bits lead to (a leaf may be reached
+// after one bit), the node between, and how many bits were used (two_level_step.h).
+// Both are kept current by every change of the tree's shape.
 struct HuffmanTree {
   HuffmanNode Node[picture_format::NodeCount + 1];
   DWORD TwoLevelStep[picture_format::FirstLeafNode][4];
+  TopOfTree Top;
 };
 
 // The gap of each distance class, computed by ResetCodec from the extra-bit counts.

@@ -60,6 +60,43 @@ void RebuildTwoLevelStep(HuffmanTree& tree, WORD node) {
   }
 }
 
+// Top's entries for the prefixes from `first` on, `count` of them (codec_state.h).
+void RebuildTop(HuffmanTree& tree, unsigned first, unsigned count) {
+  TopOfTree& top = tree.Top;
+  for (unsigned prefix = first; prefix < first + count; ++prefix) {
+    WORD node = RootNode;
+    int used = 0;
+    for (int d = 1; d <= TopLevels; ++d) {
+      const unsigned q = prefix >> (TopLevels - d);
+      if (node >= FirstLeafNode) {
+        top.NodeAt[d][q] = 0;
+        top.SiblingAt[d][q] = 0;
+        continue;
+      }
+      const unsigned bit = q & 1u;
+      top.NodeAt[d][q] = tree.Node[node].Child[bit];
+      top.SiblingAt[d][q] = tree.Node[node].Child[bit ^ 1u];
+      node = tree.Node[node].Child[bit];
+      used = d;
+    }
+    top.Reached[prefix] = node | static_cast<DWORD>(used) << 16;
+  }
+}
+
+// After a change of the children of `node` or of its children's: Top's entries for the
+// prefixes through it, when its children lie within the top levels.
+void RebuildTopBelow(HuffmanTree& tree, WORD node) {
+  unsigned prefix = 0;
+  int depth = 0;
+  for (WORD n = node; n != RootNode; n = tree.Node[n].Parent) {
+    if (++depth >= TopLevels) return;
+    const HuffmanNode& parent = tree.Node[tree.Node[n].Parent];
+    if (parent.Child[RightChild] == n) prefix |= 1u << (depth - 1);
+  }
+  const int below = TopLevels - depth;
+  RebuildTop(tree, prefix << below, 1u << below);
+}
+
 // The climb of the update, from the tree as it now stands: at each level the node is swapped
 // with its uncle when the uncle's count is below its own. node_at is the path of the leaf; the
 // swaps change children of the nodes on the path but never which node sits at which depth of
@@ -97,6 +134,7 @@ void SwapUpwards(HuffmanTree& tree, const WORD* node_at, int depth, bool sums_ex
       RebuildTwoLevelStep(tree, parent);
       RebuildTwoLevelStep(tree, grandparent);
       if (d >= 3) RebuildTwoLevelStep(tree, node_at[d - 3]);
+      RebuildTopBelow(tree, grandparent);
     }
   }
 }
@@ -155,8 +193,9 @@ int FindLeafPath(const HuffmanNode* nodes, WORD symbol, LeafPath& path, std::uin
 
 void RecomputeCounts(WORD node, WORD sibling) { RefreshToRoot(HuffmanModel.Node, node, sibling); }
 
-void BuildTwoLevelSteps(HuffmanTree& tree) {
+void BuildWalkTables(HuffmanTree& tree) {
   for (int node = RootNode; node < FirstLeafNode; ++node) RebuildTwoLevelStep(tree, static_cast<WORD>(node));
+  RebuildTop(tree, 0, TopPrefixes);
 }
 
 void UpdateModel(WORD symbol) {

@@ -22,5 +22,6 @@ void UpdateModel(WORD symbol);
 // being given, and halves every count when the root then holds exactly RescaleRootCount.
 void RecomputeCounts(WORD node, WORD sibling);
 
-// Fills tree.TwoLevelStep from the tree's shape; ResetCodec calls it.
-void BuildTwoLevelSteps(HuffmanTree& tree);
+// Fills the unpacker's walk tables, tree.Top and tree.TwoLevelStep, from the tree's shape;
+// ResetCodec calls it.
+void BuildWalkTables(HuffmanTree& tree);

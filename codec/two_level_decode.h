@@ -1,5 +1,6 @@
-// The unpacker's symbol decoder: DecodeSymbol's walk taken two levels of the tree at a time from
-// a BlockBitReader. Inline, as the unpacker's loop runs it for every symbol.
+// The unpacker's symbol decoder: DecodeSymbol's walk, the top levels of the tree at once and
+// the rest two at a time, from a BlockBitReader. Inline, as the unpacker's loop runs it for
+// every symbol.
 #pragma once
 
 #include "codec/block_bit_reader.h"
@@ -19,11 +20,23 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
   // tells the reader how many it used once the leaf is reached.
   bits.Fill();
   std::uint64_t ahead = bits.Ahead();
-  int ahead_count = bits.Available();
-  int used = 0;
-  WORD node = RootNode;
-  int depth = 0;
-  do {
+  const int first_count = bits.Available();
+  // The top levels at once, each level's node and sibling looked up by its prefix.
+  const TopOfTree& top = tree.Top;
+  const auto prefix = static_cast<unsigned>(ahead >> (64 - TopLevels));
+  for (int d = 1; d <= TopLevels; ++d) {
+    const unsigned q = prefix >> (TopLevels - d);
+    path.Node[d] = top.NodeAt[d][q];
+    path.SiblingCount[d] = nodes[top.SiblingAt[d][q]].Count;
+  }
+  const DWORD reached = top.Reached[prefix];
+  WORD node = static_cast<WORD>(reached & 0xFFFFu);
+  int used = static_cast<int>(reached >> 16);
+  int depth = used;
+  ahead <<= used;
+  // Below the top, two levels at a time.
+  int ahead_count = first_count;
+  while (node < FirstLeafNode) {
     if (ahead_count - used < 2) {  // only on a walk longer than one fill's bits
       bits.Took(used, ahead);
       bits.Fill();
@@ -34,19 +47,19 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
     const auto pair = static_cast<unsigned>(ahead >> 62);
     const DWORD step = tree.TwoLevelStep[node][pair];
     const WORD between = StepBetween(step);
-    const WORD reached = StepReached(step);
+    const WORD reached_below = StepReached(step);
     // Both levels' siblings, without a branch: when a leaf ended the step after one bit, the
     // second level lies past the path and is never read.
     path.Node[depth + 1] = between;
     path.SiblingCount[depth + 1] = nodes[nodes[node].Child[(pair >> 1) ^ 1u]].Count;
-    path.Node[depth + 2] = reached;
+    path.Node[depth + 2] = reached_below;
     path.SiblingCount[depth + 2] = nodes[nodes[between].Child[(pair & 1u) ^ 1u]].Count;
     const int step_bits = StepBitsUsed(step);
     ahead <<= step_bits;
     used += step_bits;
     depth += step_bits;
-    node = reached;
-  } while (node < FirstLeafNode);
+    node = reached_below;
+  }
   bits.Took(used, ahead);
   UpdateAlongPath(tree, path.Node, path.SiblingCount, depth);
   return static_cast<WORD>(node - FirstLeafNode);

@@ -1,5 +1,5 @@
-// The unpacker's block reader and two-level decoder against the bit-by-bit reader and decoder:
-// the same bits, the same symbols, the same state left behind.
+// The unpacker's block reader and table-driven decoder against the bit-by-bit reader and
+// decoder: the same bits, the same symbols, the same state left behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,7 +92,7 @@ int CodeLength(WORD symbol) {
   return depth;
 }
 
-TEST(codec_block_reader, TwoLevelDecodingFollowsTheTreeAndKeepsItsStepsCurrent) {
+TEST(codec_block_reader, TheFastWalkFollowsTheTreeAndItsTablesStayCurrent) {
   struct SymbolCase {
     const char* name;
     std::vector<WORD> symbols;
@@ -124,12 +124,14 @@ TEST(codec_block_reader, TwoLevelDecodingFollowsTheTreeAndKeepsItsStepsCurrent) 
     EXPECT_FALSE(bits.PastEnd());
     std::fclose(stream);
 
-    // Both sides end with the same tree, and its steps are those its shape gives.
+    // Both sides end with the same tree, and its walk tables are those its shape gives.
     EXPECT_EQ(std::memcmp(codec->Model.Node, encoded.Node, sizeof encoded.Node), 0);
     auto rebuilt = std::make_unique<HuffmanTree>(codec->Model);
-    BuildTwoLevelSteps(*rebuilt);
-    EXPECT_EQ(std::memcmp(rebuilt->TwoLevelStep, codec->Model.TwoLevelStep, sizeof rebuilt->TwoLevelStep), 0);
-    EXPECT_EQ(std::memcmp(rebuilt->TwoLevelStep, encoded.TwoLevelStep, sizeof rebuilt->TwoLevelStep), 0);
+    BuildWalkTables(*rebuilt);
+    for (const HuffmanTree* kept : {static_cast<const HuffmanTree*>(&codec->Model), &encoded}) {
+      EXPECT_EQ(std::memcmp(rebuilt->TwoLevelStep, kept->TwoLevelStep, sizeof rebuilt->TwoLevelStep), 0);
+      EXPECT_EQ(std::memcmp(&rebuilt->Top, &kept->Top, sizeof rebuilt->Top), 0);
+    }
   }
 }
 
