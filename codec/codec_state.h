@@ -53,14 +53,16 @@ struct HuffmanNode {
 };
 // The unpacker takes the first TopLevels levels of the tree at once, from the next TopLevels
 // bits p (the first bit the most significant): Reached[p] is the node they lead to (a leaf may
-// be reached sooner) with the bits used in bits 16 and up; NodeAt[d][q] and SiblingAt[d][q]
-// are the node at depth d that the first d bits q lead to and its sibling (0 past a leaf).
+// be reached sooner) with the bits used in bits 16 and up. The node at depth d that the first
+// d bits q lead to, and its sibling, are NodeAt[TopSlot(d, q)] and SiblingAt[TopSlot(d, q)]
+// (0 past a leaf).
 inline constexpr int TopLevels = 6;
 inline constexpr int TopPrefixes = 1 << TopLevels;
+constexpr unsigned TopSlot(int depth, unsigned first_bits) { return (1u << depth) | first_bits; }
 struct TopOfTree {
   DWORD Reached[TopPrefixes];
-  WORD NodeAt[TopLevels + 1][TopPrefixes];
-  WORD SiblingAt[TopLevels + 1][TopPrefixes];
+  WORD NodeAt[2 * TopPrefixes];
+  WORD SiblingAt[2 * TopPrefixes];
 };
 // Below the top, two levels at a time: for internal node n and the next two bits b (the first
 // bit in bit 1), TwoLevelStep[n][b] holds the node those bits lead to (a leaf may be reached

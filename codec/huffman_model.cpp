@@ -69,13 +69,13 @@ void RebuildTop(HuffmanTree& tree, unsigned first, unsigned count) {
     for (int d = 1; d <= TopLevels; ++d) {
       const unsigned q = prefix >> (TopLevels - d);
       if (node >= FirstLeafNode) {
-        top.NodeAt[d][q] = 0;
-        top.SiblingAt[d][q] = 0;
+        top.NodeAt[TopSlot(d, q)] = 0;
+        top.SiblingAt[TopSlot(d, q)] = 0;
         continue;
       }
       const unsigned bit = q & 1u;
-      top.NodeAt[d][q] = tree.Node[node].Child[bit];
-      top.SiblingAt[d][q] = tree.Node[node].Child[bit ^ 1u];
+      top.NodeAt[TopSlot(d, q)] = tree.Node[node].Child[bit];
+      top.SiblingAt[TopSlot(d, q)] = tree.Node[node].Child[bit ^ 1u];
       node = tree.Node[node].Child[bit];
       used = d;
     }

@@ -25,9 +25,9 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
   const TopOfTree& top = tree.Top;
   const auto prefix = static_cast<unsigned>(ahead >> (64 - TopLevels));
   for (int d = 1; d <= TopLevels; ++d) {
-    const unsigned q = prefix >> (TopLevels - d);
-    path.Node[d] = top.NodeAt[d][q];
-    path.SiblingCount[d] = nodes[top.SiblingAt[d][q]].Count;
+    const unsigned slot = TopSlot(d, prefix >> (TopLevels - d));
+    path.Node[d] = top.NodeAt[slot];
+    path.SiblingCount[d] = nodes[top.SiblingAt[slot]].Count;
   }
   const DWORD reached = top.Reached[prefix];
   WORD node = static_cast<WORD>(reached & 0xFFFFu);
