@@ -98,15 +98,15 @@ void RebuildTopBelow(HuffmanTree& tree, WORD node) {
 }
 
 // The climb of the update, from the tree as it now stands: at each level the node is swapped
-// with its uncle when the uncle's count is below its own. node_at is the path of the leaf; the
+// with its uncle when the uncle's count is below its own. path is the path of the leaf; the
 // swaps change children of the nodes on the path but never which node sits at which depth of
 // it (the climb visits the nodes the leaf had above it before the update).
-void SwapUpwards(HuffmanTree& tree, const WORD* node_at, int depth, bool sums_exact) {
+void SwapUpwards(HuffmanTree& tree, const PathStep* path, int depth, bool sums_exact) {
   HuffmanNode* const nodes = tree.Node;
   for (int d = depth; d >= 2; --d) {
-    const WORD node = node_at[d];
-    const WORD parent = node_at[d - 1];
-    const WORD grandparent = node_at[d - 2];
+    const WORD node = path[d].Node;
+    const WORD parent = path[d - 1].Node;
+    const WORD grandparent = path[d - 2].Node;
     HuffmanNode& g = nodes[grandparent];
     const int uncle_side = g.Child[LeftChild] == parent ? RightChild : LeftChild;
     const WORD uncle = g.Child[uncle_side];
@@ -133,7 +133,7 @@ void SwapUpwards(HuffmanTree& tree, const WORD* node_at, int depth, bool sums_ex
       // node above the grandparent.
       RebuildTwoLevelStep(tree, parent);
       RebuildTwoLevelStep(tree, grandparent);
-      if (d >= 3) RebuildTwoLevelStep(tree, node_at[d - 3]);
+      if (d >= 3) RebuildTwoLevelStep(tree, path[d - 3].Node);
       RebuildTopBelow(tree, grandparent);
     }
   }
@@ -141,9 +141,9 @@ void SwapUpwards(HuffmanTree& tree, const WORD* node_at, int depth, bool sums_ex
 
 }  // namespace
 
-void UpdateAlongPath(HuffmanTree& tree, const WORD* node_at, const INT* sibling_count_at, int depth) {
+void UpdateAlongPath(HuffmanTree& tree, const PathStep* path, int depth) {
   HuffmanNode* const nodes = tree.Node;
-  const WORD leaf = node_at[depth];
+  const WORD leaf = path[depth].Node;
   INT sum = WrappingSum(nodes[leaf].Count, 1);
   nodes[leaf].Count = sum;
   if (depth == 1) return;  // a child of the root: neither refresh nor rescale test
@@ -152,17 +152,20 @@ void UpdateAlongPath(HuffmanTree& tree, const WORD* node_at, const INT* sibling_
   // depth d (count `sum` when it is reached) against its uncle, the sibling of the node above.
   // No test true means no swap at all; any true, and the climb works from the tree itself.
   bool swap_due = false;
+  INT sibling_count = path[depth].SiblingCount;
   for (int d = depth; d >= 1; --d) {
-    swap_due |= sibling_count_at[d - 1] < sum;
-    sum = WrappingSum(sum, sibling_count_at[d]);
-    nodes[node_at[d - 1]].Count = sum;
+    const PathStep above = path[d - 1];
+    swap_due |= above.SiblingCount < sum;
+    sum = WrappingSum(sum, sibling_count);
+    nodes[above.Node].Count = sum;
+    sibling_count = above.SiblingCount;
   }
   // Exactly equal: a root count that jumps past the mark does not rescale.
   if (sum == RescaleRootCount) {
     HalveAllCounts(nodes);
-    SwapUpwards(tree, node_at, depth, false);
+    SwapUpwards(tree, path, depth, false);
   } else if (swap_due) {
-    SwapUpwards(tree, node_at, depth, true);
+    SwapUpwards(tree, path, depth, true);
   }
 }
 
@@ -178,13 +181,11 @@ int FindLeafPath(const HuffmanNode* nodes, WORD symbol, LeafPath& path, std::uin
   for (WORD node = static_cast<WORD>(symbol + FirstLeafNode); node != RootNode; --i) {
     const WORD parent = nodes[node].Parent;
     const unsigned side = nodes[parent].Child[RightChild] == node ? 1u : 0u;
-    path.Node[i] = node;
-    path.SiblingCount[i] = nodes[nodes[parent].Child[side ^ 1u]].Count;
+    path.Step[i] = {node, nodes[nodes[parent].Child[side ^ 1u]].Count};
     bits |= static_cast<std::uint64_t>(side) << ((MaxLeafDepth - i) % WordBits);
     node = parent;
   }
-  path.Node[i] = RootNode;
-  path.SiblingCount[i] = AboveEveryCount;
+  path.Step[i] = {RootNode, AboveEveryCount};
   code = bits;
   return i;
 }
@@ -202,7 +203,7 @@ void UpdateModel(WORD symbol) {
   LeafPath path;
   std::uint64_t code;
   const int root = FindLeafPath(HuffmanModel.Node, symbol, path, code);
-  UpdateAlongPath(HuffmanModel, path.Node + root, path.SiblingCount + root, MaxLeafDepth - root);
+  UpdateAlongPath(HuffmanModel, path.Step + root, MaxLeafDepth - root);
 }
 
 void EncodeSymbol(BitWriterState& writer, WORD symbol) {
@@ -216,10 +217,10 @@ void EncodeSymbol(BitWriterState& writer, WORD symbol) {
     WriteCodeBits(writer, code, depth);  // bit depth - 1, the root's child, goes first
   } else {
     for (int i = root + 1; i <= MaxLeafDepth; ++i) {
-      WriteBit(writer, tree.Node[path.Node[i - 1]].Child[RightChild] == path.Node[i] ? 1 : 0);
+      WriteBit(writer, tree.Node[path.Step[i - 1].Node].Child[RightChild] == path.Step[i].Node ? 1 : 0);
     }
   }
-  UpdateAlongPath(tree, path.Node + root, path.SiblingCount + root, depth);
+  UpdateAlongPath(tree, path.Step + root, depth);
 }
 
 WORD DecodeSymbol(BitReaderState& reader) {
@@ -228,8 +229,7 @@ WORD DecodeSymbol(BitReaderState& reader) {
   HuffmanTree& tree = reader.Codec->Model;
   const HuffmanNode* const nodes = tree.Node;
   LeafPath path;
-  path.Node[0] = RootNode;
-  path.SiblingCount[0] = AboveEveryCount;
+  path.Step[0] = {RootNode, AboveEveryCount};
   unsigned byte = reader.CurrentByte;
   INT left = reader.BitsLeft;
   WORD node = RootNode;
@@ -249,11 +249,10 @@ WORD DecodeSymbol(BitReaderState& reader) {
     const HuffmanNode& above = nodes[node];
     node = above.Child[bit];
     ++depth;
-    path.Node[depth] = node;
-    path.SiblingCount[depth] = nodes[above.Child[bit ^ 1u]].Count;
+    path.Step[depth] = {node, nodes[above.Child[bit ^ 1u]].Count};
   } while (node < FirstLeafNode);
   reader.CurrentByte = static_cast<WORD>(byte);
   reader.BitsLeft = left;
-  UpdateAlongPath(tree, path.Node, path.SiblingCount, depth);
+  UpdateAlongPath(tree, path.Step, depth);
   return static_cast<WORD>(node - FirstLeafNode);
 }

@@ -13,15 +13,19 @@ inline constexpr int MaxLeafDepth = picture_format::FirstLeafNode - 1;
 // level of the refresh never fires for the root's children, which have no uncle.
 inline constexpr INT AboveEveryCount = std::numeric_limits<INT>::max();
 
-// Node[d] is the node at depth d (Node[0] the root) and SiblingCount[d] the count of its
-// sibling before the update (SiblingCount[0] AboveEveryCount). Encoding and decoding walk the
-// path anyway, so the update takes it from them instead of chasing parents twice more. One
-// spare entry: a two-level step fills two levels even when a leaf ends it after one.
+// Step[d] holds the node at depth d (Step[0] the root) and the count of its sibling before the
+// update (AboveEveryCount for the root), side by side, as the update reads both of a level at
+// once. Encoding and decoding walk the path anyway, so the update takes it from them instead
+// of chasing parents twice more. One spare entry: a two-level step fills two levels even when a
+// leaf ends it after one.
+struct PathStep {
+  WORD Node;
+  INT SiblingCount;
+};
 struct LeafPath {
-  WORD Node[MaxLeafDepth + 2];
-  INT SiblingCount[MaxLeafDepth + 2];
+  PathStep Step[MaxLeafDepth + 2];
 };
 
-// UpdateModel for the leaf at node_at[depth] in `tree`, node_at and sibling_count_at being the
-// arrays of a LeafPath from the root's entry on; keeps tree.TwoLevelStep current.
-void UpdateAlongPath(HuffmanTree& tree, const WORD* node_at, const INT* sibling_count_at, int depth);
+// UpdateModel for the leaf at path[depth] in `tree`, path being the Step array of a LeafPath
+// from the root's entry on; keeps the tree's walk tables current.
+void UpdateAlongPath(HuffmanTree& tree, const PathStep* path, int depth);

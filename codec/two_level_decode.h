@@ -14,8 +14,7 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
   using picture_format::RootNode;
   const HuffmanNode* const nodes = tree.Node;
   LeafPath path;
-  path.Node[0] = RootNode;
-  path.SiblingCount[0] = AboveEveryCount;
+  path.Step[0] = {RootNode, AboveEveryCount};
   // The walk shifts a copy of the reader's bits, which the compiler keeps in a register, and
   // tells the reader how many it used once the leaf is reached.
   bits.Fill();
@@ -26,8 +25,7 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
   const auto prefix = static_cast<unsigned>(ahead >> (64 - TopLevels));
   for (int d = 1; d <= TopLevels; ++d) {
     const unsigned slot = TopSlot(d, prefix >> (TopLevels - d));
-    path.Node[d] = top.NodeAt[slot];
-    path.SiblingCount[d] = nodes[top.SiblingAt[slot]].Count;
+    path.Step[d] = {top.NodeAt[slot], nodes[top.SiblingAt[slot]].Count};
   }
   const DWORD reached = top.Reached[prefix];
   WORD node = static_cast<WORD>(reached & 0xFFFFu);
@@ -50,10 +48,8 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
     const WORD reached_below = StepReached(step);
     // Both levels' siblings, without a branch: when a leaf ended the step after one bit, the
     // second level lies past the path and is never read.
-    path.Node[depth + 1] = between;
-    path.SiblingCount[depth + 1] = nodes[nodes[node].Child[(pair >> 1) ^ 1u]].Count;
-    path.Node[depth + 2] = reached_below;
-    path.SiblingCount[depth + 2] = nodes[nodes[between].Child[(pair & 1u) ^ 1u]].Count;
+    path.Step[depth + 1] = {between, nodes[nodes[node].Child[(pair >> 1) ^ 1u]].Count};
+    path.Step[depth + 2] = {reached_below, nodes[nodes[between].Child[(pair & 1u) ^ 1u]].Count};
     const int step_bits = StepBitsUsed(step);
     ahead <<= step_bits;
     used += step_bits;
@@ -61,6 +57,6 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
     node = reached_below;
   }
   bits.Took(used, ahead);
-  UpdateAlongPath(tree, path.Node, path.SiblingCount, depth);
+  UpdateAlongPath(tree, path.Step, depth);
   return static_cast<WORD>(node - FirstLeafNode);
 }
