@@ -129,8 +129,8 @@ void SwapUpwards(HuffmanTree& tree, const PathStep* path, int depth, bool sums_e
       } else {
         sums_exact = RefreshToRoot(nodes, uncle, former_sibling);
       }
-      // The steps that pass through a changed child: from the parent, the grandparent and the
-      // node above the grandparent.
+      // The walk tables' entries that pass through a changed child: the steps from the parent,
+      // the grandparent and the node above it, and the top's prefixes through the grandparent.
       RebuildTwoLevelStep(tree, parent);
       RebuildTwoLevelStep(tree, grandparent);
       if (d >= 3) RebuildTwoLevelStep(tree, path[d - 3].Node);
@@ -172,8 +172,8 @@ void UpdateAlongPath(HuffmanTree& tree, const PathStep* path, int depth) {
 namespace {
 
 // The path of symbol's leaf, walked up from the leaf and so filled from the end of path: the
-// leaf's entry is MaxLeafDepth, the root's the index returned (MaxLeafDepth less the leaf's depth). code
-// gets the code's last 64 bits, the leaf's own side in bit 0.
+// leaf's entry is MaxLeafDepth, the root's the index returned (MaxLeafDepth less the leaf's
+// depth). code gets the code's last 64 bits, the leaf's own side in bit 0.
 int FindLeafPath(const HuffmanNode* nodes, WORD symbol, LeafPath& path, std::uint64_t& code) {
   constexpr int WordBits = 64;
   std::uint64_t bits = 0;
