@@ -19,7 +19,6 @@ namespace {
 // Chain sizes and search limits (FORMAT.md, "How the packer chooses").
 constexpr int HashBits = 14;
 constexpr int HashCount = 1 << HashBits;
-constexpr WORD NoPosition = 0xFFFF;  // -1 in the 16-bit tables
 constexpr int LookaheadSize = MaxMatchLength;
 constexpr int FirstPackedPosition = 3;       // positions 0 to 2 hold the first three literals
 constexpr int TextProbeSize = FirstPackedPosition + LookaheadSize;  // 67 bytes
@@ -34,7 +33,6 @@ constexpr int CurrentChainLimitBinary = 200;
 constexpr int RatioTestInterval = 64;
 constexpr int MinTextRatio = 2;
 static_assert(TextGapLimit == 15 && ShortMatchGapLimit == 1359 && ShortMatchGapLimitBinary == 5455);
-static_assert(WindowSize < NoPosition);
 
 // The window is followed by a copy of its first MirrorSize bytes, so that a read of up to 64
 // bytes from any position (a hash, a comparison) runs straight on across the wrap.
@@ -42,13 +40,27 @@ constexpr int MirrorSize = MaxMatchLength;
 constexpr int WindowBlockSize = WindowSize + MirrorSize;
 
 BYTE* window = nullptr;
+// The chains, as distances rather than window positions, so that a position leaves its chain
+// without being unlinked: a position is in the window exactly while its distance from the start
+// of a search is at most the window less the bytes read beyond that start, and a walk stops at
+// the first one further back. HashHead holds, per hash, the low 16 bits of the input offset of
+// the newest position; OlderDistance, per window position, the distance to the next older
+// position of its chain (any distance that reaches past the window ends the walk).
 WORD* HashHead = nullptr;
-WORD* HashTail = nullptr;
-WORD* OlderLink = nullptr;
-WORD* NewerLink = nullptr;
+WORD* OlderDistance = nullptr;
 int fill_position = 0;
 
 inline int Wrap(int position) { return position >= WindowSize ? position - WindowSize : position; }
+inline int WrapBack(int position) { return position < 0 ? position + WindowSize : position; }
+
+// Input offsets are kept to their low 16 bits: a head further back than that could alias a near
+// one, so ForgetStaleHeads moves every head that has left the window to just outside it once
+// per window of input, which keeps every head within 2 windows (43806 < 65536) of any search.
+constexpr unsigned OffsetMask = 0xFFFF;
+static_assert(2 * WindowSize + TextProbeSize < static_cast<int>(OffsetMask));
+inline int DistanceFromHead(unsigned offset, WORD head) {
+  return static_cast<int>((offset - head) & OffsetMask);
+}
 
 inline void StoreByte(int p, int byte) {
   window[p] = static_cast<BYTE>(byte);
@@ -59,29 +71,19 @@ inline int HashAt(int p) {
   return (window[p] ^ (window[p + 1] << 4) ^ (window[p + 2] << 8)) & (HashCount - 1);
 }
 
-void HashInsert(int p) {
-  const int h = HashAt(p);
-  const WORD newest = HashHead[h];
-  if (newest == NoPosition) {
-    HashTail[h] = static_cast<WORD>(p);
-    OlderLink[p] = NoPosition;
-  } else {
-    OlderLink[p] = newest;
-    NewerLink[newest] = static_cast<WORD>(p);
-  }
-  HashHead[h] = static_cast<WORD>(p);
-  NewerLink[p] = NoPosition;
+// Enters window position p, at input offset `offset`, as the newest of its chain.
+void HashInsert(int p, unsigned offset) {
+  WORD& head = HashHead[HashAt(p)];
+  OlderDistance[p] = static_cast<WORD>(DistanceFromHead(offset, head));
+  head = static_cast<WORD>(offset & OffsetMask);
 }
 
-// p is the oldest position of its chain: positions leave in the order they came.
-void HashRemoveOldest(int p) {
-  const int h = HashAt(p);
-  if (HashTail[h] == HashHead[h]) {
-    HashHead[h] = NoPosition;
-  } else {
-    const WORD next_newer = NewerLink[HashTail[h]];
-    OlderLink[next_newer] = NoPosition;
-    HashTail[h] = next_newer;
+// Every head no longer in the window (seen from input offset `offset`, at or after the newest
+// position entered and at or before every later search) now reads as exactly one window back.
+void ForgetStaleHeads(unsigned offset) {
+  const WORD outside = static_cast<WORD>((offset - WindowSize) & OffsetMask);
+  for (int h = 0; h < HashCount; ++h) {
+    if (DistanceFromHead(offset, HashHead[h]) >= WindowSize) HashHead[h] = outside;
   }
 }
 
@@ -114,20 +116,20 @@ inline std::uint32_t FourBytesAt(const BYTE* p) {
 // take the four bytes ending at the best length at once; with it only that one byte is tested,
 // since a measured candidate with a long gap ends the walk.
 template <bool Text>
-int WalkChain(int start, int length_bound, int chain_limit) {
+int WalkChain(int start, unsigned start_offset, int length_bound, int furthest_distance, int chain_limit) {
   const int short_gap_limit = BinaryFlag != 0 ? ShortMatchGapLimitBinary : ShortMatchGapLimit;
   const BYTE* const s = window + start;
   int best = 0;
   int remaining = chain_limit;
-  for (WORD m = HashHead[HashAt(start)]; m != NoPosition; m = OlderLink[m]) {
+  int distance = DistanceFromHead(start_offset, HashHead[HashAt(start)]);
+  for (int m = WrapBack(start - distance); distance <= furthest_distance;
+       distance += OlderDistance[m], m = WrapBack(m - OlderDistance[m])) {
     if (--remaining < 0) break;
     if (!Text && best >= MinMatchLength) {
       if (FourBytesAt(window + m + best - 3) != FourBytesAt(s + best - 3)) continue;
     } else if (window[m + best] != s[best]) {
       continue;
     }
-    int distance = start - m;
-    if (distance < 0) distance += WindowSize;
     const int length = AgreeingLength(start, m, std::min(length_bound, distance));
     const int gap = distance - length;
     if (Text && gap > TextGapLimit) break;
@@ -141,14 +143,17 @@ int WalkChain(int start, int length_bound, int chain_limit) {
   return best;
 }
 
-int FindLongestMatch(int start, int chain_limit) {
+// start is a window position (the window's size stands for 0) at input offset start_offset.
+int FindLongestMatch(int start, unsigned start_offset, int chain_limit) {
   if (start == WindowSize) start = 0;
-  int available = fill_position - start;
-  if (available < 0) available += WindowSize;
+  const int available = WrapBack(fill_position - start);
   const int length_bound = std::min(MaxMatchLength, available);
   if (length_bound <= 0) return 0;
-  return TextFlag != 0 ? WalkChain<true>(start, length_bound, chain_limit)
-                       : WalkChain<false>(start, length_bound, chain_limit);
+  // The oldest position still in the window is the one after the fill position.
+  const int furthest_distance = WindowSize - 1 - available;
+  return TextFlag != 0
+             ? WalkChain<true>(start, start_offset, length_bound, furthest_distance, chain_limit)
+             : WalkChain<false>(start, start_offset, length_bound, furthest_distance, chain_limit);
 }
 
 void ProbeTextLines() {
@@ -176,30 +181,27 @@ void EncodeMatch(int length, int gap) {
 
 bool ObtainTables() {
   HashHead = static_cast<WORD*>(CodecAllocate(HashCount * sizeof(WORD)));
-  HashTail = static_cast<WORD*>(CodecAllocate(HashCount * sizeof(WORD)));
-  OlderLink = static_cast<WORD*>(CodecAllocate(WindowSize * sizeof(WORD)));
-  NewerLink = static_cast<WORD*>(CodecAllocate(WindowSize * sizeof(WORD)));
+  OlderDistance = static_cast<WORD*>(CodecAllocate(WindowSize * sizeof(WORD)));
   window = static_cast<BYTE*>(CodecAllocate(WindowBlockSize));
-  return HashHead != nullptr && HashTail != nullptr && OlderLink != nullptr &&
-         NewerLink != nullptr && window != nullptr;
+  return HashHead != nullptr && OlderDistance != nullptr && window != nullptr;
 }
 
 void ReleaseTables() {
-  for (void* block : {static_cast<void*>(HashHead), static_cast<void*>(HashTail),
-                      static_cast<void*>(OlderLink), static_cast<void*>(NewerLink),
+  for (void* block : {static_cast<void*>(HashHead), static_cast<void*>(OlderDistance),
                       static_cast<void*>(window)}) {
     CodecRelease(block);
   }
-  HashHead = HashTail = OlderLink = NewerLink = nullptr;
+  HashHead = OlderDistance = nullptr;
   window = nullptr;
 }
 
 // The main loop, from the first position after the three literals to the end of the input.
+// current_offset is the input offset of the current position; insertions run 3 behind it.
 void PackPositions(std::FILE* input, bool input_ended) {
   int current = FirstPackedPosition;
+  unsigned current_offset = FirstPackedPosition;
   int insertion = 0;
   bool in_match = false;
-  bool wrapped = false;
   int countdown = 0;
   const int next_limit = BinaryFlag != 0 ? NextChainLimitBinary : NextChainLimit;
   const int current_limit = BinaryFlag != 0 ? CurrentChainLimitBinary : CurrentChainLimit;
@@ -208,13 +210,13 @@ void PackPositions(std::FILE* input, bool input_ended) {
         static_cast<LONG>(BytesRead) / static_cast<LONG>(BytesWritten) < MinTextRatio) {
       TextFlag = 0;
     }
-    if (wrapped) HashRemoveOldest(fill_position);
-    HashInsert(insertion);
+    const unsigned insertion_offset = current_offset - FirstPackedPosition;
+    HashInsert(insertion, insertion_offset);
     if (in_match) {
       if (--countdown == 1) in_match = false;
     } else {
-      const int next_length = FindLongestMatch(current + 1, next_limit);
-      const int length = FindLongestMatch(current, current_limit);
+      const int next_length = FindLongestMatch(current + 1, current_offset + 1, next_limit);
+      const int length = FindLongestMatch(current, current_offset, current_limit);
       if (length < MinMatchLength || next_length > length) {
         EncodeSymbol(BitWriter, window[current]);
       } else {
@@ -224,6 +226,7 @@ void PackPositions(std::FILE* input, bool input_ended) {
       }
     }
     current = Wrap(current + 1);
+    ++current_offset;
     insertion = Wrap(insertion + 1);
     if (!input_ended) {
       const int byte = getc_unlocked(input);
@@ -232,11 +235,10 @@ void PackPositions(std::FILE* input, bool input_ended) {
         ++BytesRead;
       } else {
         input_ended = true;
-        wrapped = false;
       }
       if (fill_position == WindowSize) {
         fill_position = 0;
-        wrapped = true;
+        ForgetStaleHeads(insertion_offset);
       }
     }
     if (current == fill_position) return;
@@ -256,7 +258,8 @@ void PackStream(std::FILE* input, std::FILE* output) {
     ReleaseTables();
     return;
   }
-  std::fill(HashHead, HashHead + HashCount, NoPosition);
+  // Every chain starts empty: its head one window before the start of the input.
+  std::fill(HashHead, HashHead + HashCount, static_cast<WORD>((0u - WindowSize) & OffsetMask));
   // Unwritten positions are read by hashes near the fill position; keep them defined.
   std::memset(window, 0, WindowBlockSize);
 
