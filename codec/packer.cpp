@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -108,35 +107,15 @@ inline int AgreeingLength(int a, int b, int limit) {
   return limit;
 }
 
-// One walk along the chain of a start position: its bounds, the best candidate so far and where
-// it stands, so that a walk cut short by its chain limit can be carried on.
-struct ChainWalk {
-  int start = 0;              // window position
-  int length_bound = 0;       // bytes read beyond start, at most 64
-  int furthest_distance = 0;  // the distance of the oldest position still in the window
-  int best = 0;               // the longest length accepted, 0 while none is
-  int gap = 0;                // the gap of that candidate
-  int distance = 0;           // the distance of the next candidate
-  int last_distance = 0;      // the distance of the last candidate looked at, 0 while none is
-  int remaining = 0;          // candidates it may still look at
-  bool settled = false;       // it ended at the length bound or, with TextFlag, on a long gap
+// What a search found: the longest length accepted (0 when none was) and its gap.
+struct Match {
+  int length = 0;
+  int gap = 0;
 };
 
-// The walk at start (the window's size stands for 0), before it has found its chain. With no
-// byte read beyond start no match can begin there: it may look at no candidate.
-inline ChainWalk WalkAt(int start, int chain_limit) {
-  if (start == WindowSize) start = 0;
-  const int available = WrapBack(fill_position - start);
-  ChainWalk walk;
-  walk.start = start;
-  walk.length_bound = std::min(MaxMatchLength, available);
-  // The oldest position still in the window is the one after the fill position.
-  walk.furthest_distance = WindowSize - 1 - available;
-  walk.remaining = walk.length_bound > 0 ? chain_limit : 0;
-  return walk;
-}
-
-// Walks on, newest first, until the chain, the chain limit or the walk ends.
+// Walks the chain from the candidate `distance` back, newest first, until the chain or the
+// chain limit ends, or a candidate of `enough` bytes is accepted: no later one can change the
+// caller's choice then.
 //
 // Without TextFlag the result is the first of the longest acceptable candidates, whichever way
 // they are found, so every candidate is measured: its first 8 bytes at once and the choice
@@ -145,115 +124,53 @@ inline ChainWalk WalkAt(int start, int chain_limit) {
 // ends the walk, so which candidates are measured matters: only one that agrees with the start
 // at the best length so far (the byte that a longer candidate must have) is.
 template <bool Text>
-void ContinueWalk(ChainWalk& walk) {
+Match WalkChain(int start, int length_bound, int furthest_distance, int distance, int chain_limit,
+                int enough) {
   const int short_gap_limit = BinaryFlag != 0 ? ShortMatchGapLimitBinary : ShortMatchGapLimit;
-  const BYTE* const s = window + walk.start;
+  const BYTE* const s = window + start;
   const std::uint64_t start_word = EightBytesAt(s);
-  int best = walk.best;
-  int gap = walk.gap;
-  int distance = walk.distance;
-  int last_distance = walk.last_distance;
-  int remaining = walk.remaining;
-  bool settled = false;
-  for (int m = WrapBack(walk.start - distance); distance <= walk.furthest_distance;
+  Match best;
+  int remaining = chain_limit;
+  for (int m = WrapBack(start - distance); distance <= furthest_distance && remaining > 0;
        distance += OlderDistance[m], m = WrapBack(m - OlderDistance[m])) {
-    if (remaining <= 0) break;
     --remaining;
-    last_distance = distance;
-    const int limit = std::min(walk.length_bound, distance);
+    const int limit = std::min(length_bound, distance);
     int length;
     if constexpr (Text) {
-      if (window[m + best] != s[best]) continue;
-      length = AgreeingLength(walk.start, m, limit);
+      if (window[m + best.length] != s[best.length]) continue;
+      length = AgreeingLength(start, m, limit);
     } else {
       const std::uint64_t difference = EightBytesAt(window + m) ^ start_word;
       length = difference != 0 ? std::min(limit, __builtin_ctzll(difference) / 8)
-                               : AgreeingLength(walk.start, m, limit);
+                               : AgreeingLength(start, m, limit);
     }
-    const int candidate_gap = distance - length;
-    if (Text && candidate_gap > TextGapLimit) {
-      settled = true;
-      break;
-    }
-    const bool accepted = (length > best) & (candidate_gap <= GreatestGap) &
-                          ((length > MinMatchLength) | (candidate_gap <= short_gap_limit));
-    best = accepted ? length : best;
-    gap = accepted ? candidate_gap : gap;
-    // No candidate can be longer than the bound: the rest of the walk cannot change anything.
-    if (best >= walk.length_bound) {
-      settled = true;
-      break;
-    }
+    const int gap = distance - length;
+    if (Text && gap > TextGapLimit) break;
+    const bool accepted = (length > best.length) & (gap <= GreatestGap) &
+                          ((length > MinMatchLength) | (gap <= short_gap_limit));
+    best.length = accepted ? length : best.length;
+    best.gap = accepted ? gap : best.gap;
+    if (best.length >= enough) break;
   }
-  walk.best = best;
-  walk.gap = gap;
-  walk.distance = distance;
-  walk.last_distance = last_distance;
-  walk.remaining = remaining;
-  walk.settled = settled;
+  return best;
 }
 
-// Runs the walk to its end, under the text rules while TextFlag is set.
-inline void FinishWalk(ChainWalk& walk) {
-  if (walk.distance > walk.furthest_distance || walk.remaining <= 0) return;  // nothing to look at
-  if (TextFlag != 0) {
-    ContinueWalk<true>(walk);
-  } else {
-    ContinueWalk<false>(walk);
-  }
-}
-
-// The longest match at start (the window's size stands for 0, at input offset start_offset,
-// whose hash is `hash`) among the first chain_limit candidates of its chain: the walk's best
-// length and its gap, or a best of 0 when it accepted none (MatchGap is left to the caller).
-inline ChainWalk FindLongestMatch(int start, int hash, unsigned start_offset, int chain_limit) {
-  ChainWalk walk = WalkAt(start, chain_limit);
-  walk.distance = DistanceFromHead(start_offset, HashHead[hash]);
-  FinishWalk(walk);
-  return walk;
-}
-
-// Whether `earlier`, the walk of the same start made one position before, can stand for the
-// beginning of `walk`: it must have ended neither early nor under the text rules, and none of
-// the candidates it looked at may have left the window since. Every candidate it measured
-// measures the same now: its bound is the same, or one less than the full lookahead while the
-// input still flows, where a candidate at the bound would have been accepted and ended it.
-inline bool CanCarryOn(const ChainWalk& earlier, const ChainWalk& walk) {
-  assert(earlier.length_bound == walk.length_bound || earlier.length_bound == MaxMatchLength - 1);
-  return !earlier.settled && TextFlag == 0 && walk.remaining > 0 &&
-         earlier.last_distance <= walk.furthest_distance;
-}
-
-// FindLongestMatch at the start of `earlier`, the walk that the position before made at this
-// one as its lazy look (under earlier_limit), carried on rather than walked again when it can
-// be, with the same result as a fresh walk. Since then only the position 3 back can have joined
-// the chain, as its newest: `newest_joined` when it did.
-inline ChainWalk FindLongestMatchAgain(const ChainWalk& earlier, int earlier_limit, bool newest_joined,
-                                       int hash, unsigned start_offset, int chain_limit) {
-  ChainWalk walk = WalkAt(earlier.start, chain_limit);
-  if (!CanCarryOn(earlier, walk)) {
-    walk.distance = DistanceFromHead(start_offset, HashHead[hash]);
-  } else {
-    if (newest_joined) {
-      // At most 3 bytes long, accepted at any length, and first of the chain.
-      const int distance = FirstPackedPosition;
-      --walk.remaining;
-      walk.last_distance = distance;
-      walk.best = AgreeingLength(walk.start, WrapBack(walk.start - distance),
-                                 std::min(walk.length_bound, distance));
-      walk.gap = distance - walk.best;
-    }
-    // A candidate of the earlier walk replaces it only when strictly longer: it comes later.
-    if (earlier.best > walk.best) {
-      walk.best = earlier.best;
-      walk.gap = earlier.gap;
-    }
-    walk.remaining -= earlier_limit - earlier.remaining;
-    walk.last_distance = std::max(walk.last_distance, earlier.last_distance);
-    walk.distance = earlier.distance;
-  }
-  FinishWalk(walk);
-  return walk;
+// The longest match at start (the window's size stands for 0), at input offset start_offset
+// and of hash `hash`, among the first chain_limit candidates of its chain; or the first one of
+// at least `enough` bytes. MatchGap is left to the caller.
+Match FindLongestMatch(int start, int hash, unsigned start_offset, int chain_limit, int enough) {
+  if (start == WindowSize) start = 0;
+  const int available = WrapBack(fill_position - start);
+  const int length_bound = std::min(MaxMatchLength, available);
+  // The oldest position still in the window is the one after the fill position.
+  const int furthest_distance = WindowSize - 1 - available;
+  const int distance = DistanceFromHead(start_offset, HashHead[hash]);
+  if (length_bound <= 0 || distance > furthest_distance) return {};
+  // No candidate is longer than the bound: reaching it ends the walk.
+  enough = std::min(enough, length_bound);
+  return TextFlag != 0
+             ? WalkChain<true>(start, length_bound, furthest_distance, distance, chain_limit, enough)
+             : WalkChain<false>(start, length_bound, furthest_distance, distance, chain_limit, enough);
 }
 
 void ProbeTextLines() {
@@ -303,8 +220,6 @@ void PackPositions(std::FILE* input, bool input_ended) {
   int insertion = 0;
   bool in_match = false;
   int countdown = 0;
-  ChainWalk next_walk;
-  bool next_walk_kept = false;
   const int next_limit = BinaryFlag != 0 ? NextChainLimitBinary : NextChainLimit;
   const int current_limit = BinaryFlag != 0 ? CurrentChainLimitBinary : CurrentChainLimit;
   // Each position's hash is taken once, when it is the next position, and serves its searches
@@ -324,28 +239,26 @@ void PackPositions(std::FILE* input, bool input_ended) {
     hashes[(current_offset + 1) & 3] = next_hash;
     if (in_match) {
       if (--countdown == 1) in_match = false;
-      next_walk_kept = false;
     } else {
-      // The lazy look of the position before was at this one: its walk is carried on.
-      const int hash = hashes[current_offset & 3];
-      const ChainWalk walk =
-          next_walk_kept ? FindLongestMatchAgain(next_walk, next_limit, insertion_hash == hash, hash,
-                                                 current_offset, current_limit)
-                         : FindLongestMatch(current, hash, current_offset, current_limit);
-      next_walk = FindLongestMatch(current + 1, next_hash, current_offset + 1, next_limit);
-      next_walk_kept = true;
-      // MatchGap as the search at the next position and then the one at this position leave it.
-      if (walk.best > 0) {
-        MatchGap = static_cast<WORD>(walk.gap);
-      } else if (next_walk.best > 0) {
-        MatchGap = static_cast<WORD>(next_walk.gap);
+      const Match match = FindLongestMatch(current, hashes[current_offset & 3], current_offset,
+                                           current_limit, MaxMatchLength);
+      // The lazy look at the next position can change the choice only when this one has a
+      // match, and only by a longer one: it is made only then, and only until it finds one.
+      bool literal = match.length < MinMatchLength;
+      if (!literal) {
+        literal = FindLongestMatch(current + 1, next_hash, current_offset + 1, next_limit,
+                                   match.length + 1).length > match.length;
       }
-      if (walk.best < MinMatchLength || next_walk.best > walk.best) {
+      // When this search accepted nothing, the lazy look made first would have left its gap
+      // here; but the search at the next position, made next (a literal is coded here), accepts
+      // whenever that look did and leaves its own, so MatchGap ends the pack all the same.
+      if (match.length > 0) MatchGap = static_cast<WORD>(match.gap);
+      if (literal) {
         EncodeSymbol(BitWriter, window[current]);
       } else {
         in_match = true;
-        countdown = walk.best;
-        EncodeMatch(walk.best, MatchGap);
+        countdown = match.length;
+        EncodeMatch(match.length, match.gap);
       }
     }
     current = Wrap(current + 1);

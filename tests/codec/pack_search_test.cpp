@@ -1,6 +1,6 @@
-// The packer's match search where it takes short cuts: a walk carried on from the lazy look of
-// the position before, chains that positions leave by distance, and heads kept to 16 bits of
-// the input offset. Each must choose exactly what the reference codec chooses.
+// The packer's match search where it takes short cuts: a lazy look made only when it can
+// change the choice and only until it does, chains that positions leave by distance, and heads
+// kept to 16 bits of the input offset. Each must choose exactly what the reference codec chooses.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -49,8 +49,8 @@ TEST(codec_pack_search, ShortCutsChooseWhatTheReferenceChooses) {
     Bytes input;
   };
   const Case cases[] = {
-      // The lazy look stops at 20 candidates (50 for text), the search after it goes on to
-      // 200 (1000): the carried walk must resume where the lazy look stopped.
+      // Chains longer than the limits of the lazy look (20, or 50 for text) and of the search
+      // (200, or 1000), with candidates of every length for the lazy look to beat.
       {"long chains, binary", SharedPrefixRecords(3 * WindowSize, 255, 1)},
       {"long chains, not binary", SharedPrefixRecords(3 * WindowSize, 127, 2)},
       {"repeats from the window's end", RepeatsFromTheWindowsEnd(4 * WindowSize, WindowSize - 64)},
