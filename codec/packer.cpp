@@ -19,7 +19,6 @@ namespace {
 // Chain sizes and search limits (FORMAT.md, "How the packer chooses").
 constexpr int HashBits = 14;
 constexpr int HashCount = 1 << HashBits;
-constexpr WORD NoPosition = 0xFFFF;  // -1 in the 16-bit tables
 constexpr int LookaheadSize = MaxMatchLength;
 constexpr int FirstPackedPosition = 3;       // positions 0 to 2 hold the first three literals
 constexpr int TextProbeSize = FirstPackedPosition + LookaheadSize;  // 67 bytes
@@ -34,7 +33,6 @@ constexpr int CurrentChainLimitBinary = 200;
 constexpr int RatioTestInterval = 64;
 constexpr int MinTextRatio = 2;
 static_assert(TextGapLimit == 15 && ShortMatchGapLimit == 1359 && ShortMatchGapLimitBinary == 5455);
-static_assert(WindowSize < NoPosition);
 
 // The window is followed by a copy of its first MirrorSize bytes, so that a read of up to 64
 // bytes from any position (a hash, a comparison) runs straight on across the wrap.
@@ -42,13 +40,27 @@ constexpr int MirrorSize = MaxMatchLength;
 constexpr int WindowBlockSize = WindowSize + MirrorSize;
 
 BYTE* window = nullptr;
+// The chains, as distances rather than window positions, so that a position leaves its chain
+// without being unlinked: a position is in the window exactly while its distance from the start
+// of a search is at most the window less the bytes read beyond that start, and a walk stops at
+// the first one further back. HashHead holds, per hash, the low 16 bits of the input offset of
+// the newest position; OlderDistance, per window position, the distance to the next older
+// position of its chain (any distance that reaches past the window ends the walk).
 WORD* HashHead = nullptr;
-WORD* HashTail = nullptr;
-WORD* OlderLink = nullptr;
-WORD* NewerLink = nullptr;
+WORD* OlderDistance = nullptr;
 int fill_position = 0;
 
 inline int Wrap(int position) { return position >= WindowSize ? position - WindowSize : position; }
+inline int WrapBack(int position) { return position < 0 ? position + WindowSize : position; }
+
+// Input offsets are kept to their low 16 bits: a head further back than that could alias a near
+// one, so ForgetStaleHeads moves every head that has left the window to just outside it once
+// per window of input, which keeps every head within 2 windows (43806 < 65536) of any search.
+constexpr unsigned OffsetMask = 0xFFFF;
+static_assert(2 * WindowSize + TextProbeSize < static_cast<int>(OffsetMask));
+inline int DistanceFromHead(unsigned offset, WORD head) {
+  return static_cast<int>((offset - head) & OffsetMask);
+}
 
 inline void StoreByte(int p, int byte) {
   window[p] = static_cast<BYTE>(byte);
@@ -59,96 +71,106 @@ inline int HashAt(int p) {
   return (window[p] ^ (window[p + 1] << 4) ^ (window[p + 2] << 8)) & (HashCount - 1);
 }
 
-void HashInsert(int p) {
-  const int h = HashAt(p);
-  const WORD newest = HashHead[h];
-  if (newest == NoPosition) {
-    HashTail[h] = static_cast<WORD>(p);
-    OlderLink[p] = NoPosition;
-  } else {
-    OlderLink[p] = newest;
-    NewerLink[newest] = static_cast<WORD>(p);
-  }
-  HashHead[h] = static_cast<WORD>(p);
-  NewerLink[p] = NoPosition;
+// Enters window position p, at input offset `offset`, as the newest of the chain of `hash`.
+inline void HashInsert(int p, int hash, unsigned offset) {
+  WORD& head = HashHead[hash];
+  OlderDistance[p] = static_cast<WORD>(DistanceFromHead(offset, head));
+  head = static_cast<WORD>(offset & OffsetMask);
 }
 
-// p is the oldest position of its chain: positions leave in the order they came.
-void HashRemoveOldest(int p) {
-  const int h = HashAt(p);
-  if (HashTail[h] == HashHead[h]) {
-    HashHead[h] = NoPosition;
-  } else {
-    const WORD next_newer = NewerLink[HashTail[h]];
-    OlderLink[next_newer] = NoPosition;
-    HashTail[h] = next_newer;
+// Every head no longer in the window (seen from input offset `offset`, at or after the newest
+// position entered and at or before every later search) now reads as exactly one window back.
+void ForgetStaleHeads(unsigned offset) {
+  const WORD outside = static_cast<WORD>((offset - WindowSize) & OffsetMask);
+  // Every entry written, so that the loop compiles to vector selects rather than branches.
+  for (int h = 0; h < HashCount; ++h) {
+    const WORD head = HashHead[h];
+    HashHead[h] = DistanceFromHead(offset, head) >= WindowSize ? outside : head;
   }
+}
+
+inline std::uint64_t EightBytesAt(const BYTE* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
 }
 
 // Leading bytes that agree at a and b (window positions), at most limit (at most 64). Compares
 // whole words, the last one cut to the limit: a word starts at most 56 bytes on, so it ends
 // within the 64 bytes the mirror keeps readable from any position.
 inline int AgreeingLength(int a, int b, int limit) {
-  const BYTE* pa = window + a;
-  const BYTE* pb = window + b;
   for (int j = 0; j < limit; j += 8) {
-    std::uint64_t wa;
-    std::uint64_t wb;
-    std::memcpy(&wa, pa + j, 8);
-    std::memcpy(&wb, pb + j, 8);
+    const std::uint64_t difference = EightBytesAt(window + a + j) ^ EightBytesAt(window + b + j);
     // Little-endian: the lowest differing byte is the first.
-    if (wa != wb) return std::min(limit, j + __builtin_ctzll(wa ^ wb) / 8);
+    if (difference != 0) return std::min(limit, j + __builtin_ctzll(difference) / 8);
   }
   return limit;
 }
 
-inline std::uint32_t FourBytesAt(const BYTE* p) {
-  std::uint32_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
+// What a search found: the longest length accepted (0 when none was) and its gap.
+struct Match {
+  int length = 0;
+  int gap = 0;
+};
 
-// The chain walk of FindLongestMatch. A candidate can only be accepted when it agrees with the
-// start up to and including the byte at the best length so far; one that differs there is
-// skipped unmeasured. Without TextFlag a skipped candidate has no other effect, so the test may
-// take the four bytes ending at the best length at once; with it only that one byte is tested,
-// since a measured candidate with a long gap ends the walk.
+// Walks the chain from the candidate `distance` back, newest first, until the chain or the
+// chain limit ends, or a candidate of `enough` bytes is accepted: no later one can change the
+// caller's choice then.
+//
+// Without TextFlag the result is the first of the longest acceptable candidates, whichever way
+// they are found, so every candidate is measured: its first 8 bytes at once and the choice
+// made with selects, which spares the unpredictable branch of a test per candidate; the rest is
+// compared only when all 8 agree. Under the text rules a measured candidate with a long gap
+// ends the walk, so which candidates are measured matters: only one that agrees with the start
+// at the best length so far (the byte that a longer candidate must have) is.
 template <bool Text>
-int WalkChain(int start, int length_bound, int chain_limit) {
+Match WalkChain(int start, int length_bound, int furthest_distance, int distance, int chain_limit,
+                int enough) {
   const int short_gap_limit = BinaryFlag != 0 ? ShortMatchGapLimitBinary : ShortMatchGapLimit;
   const BYTE* const s = window + start;
-  int best = 0;
+  const std::uint64_t start_word = EightBytesAt(s);
+  Match best;
   int remaining = chain_limit;
-  for (WORD m = HashHead[HashAt(start)]; m != NoPosition; m = OlderLink[m]) {
-    if (--remaining < 0) break;
-    if (!Text && best >= MinMatchLength) {
-      if (FourBytesAt(window + m + best - 3) != FourBytesAt(s + best - 3)) continue;
-    } else if (window[m + best] != s[best]) {
-      continue;
+  for (int m = WrapBack(start - distance); distance <= furthest_distance && remaining > 0;
+       distance += OlderDistance[m], m = WrapBack(m - OlderDistance[m])) {
+    --remaining;
+    const int limit = std::min(length_bound, distance);
+    int length;
+    if constexpr (Text) {
+      if (window[m + best.length] != s[best.length]) continue;
+      length = AgreeingLength(start, m, limit);
+    } else {
+      const std::uint64_t difference = EightBytesAt(window + m) ^ start_word;
+      length = difference != 0 ? std::min(limit, __builtin_ctzll(difference) / 8)
+                               : AgreeingLength(start, m, limit);
     }
-    int distance = start - m;
-    if (distance < 0) distance += WindowSize;
-    const int length = AgreeingLength(start, m, std::min(length_bound, distance));
     const int gap = distance - length;
     if (Text && gap > TextGapLimit) break;
-    if (length > best && gap <= GreatestGap && (length > MinMatchLength || gap <= short_gap_limit)) {
-      best = length;
-      MatchGap = static_cast<WORD>(gap);
-      // No candidate can be longer than the bound: the rest of the walk cannot change anything.
-      if (best >= length_bound) break;
-    }
+    const bool accepted = (length > best.length) & (gap <= GreatestGap) &
+                          ((length > MinMatchLength) | (gap <= short_gap_limit));
+    best.length = accepted ? length : best.length;
+    best.gap = accepted ? gap : best.gap;
+    if (best.length >= enough) break;
   }
   return best;
 }
 
-int FindLongestMatch(int start, int chain_limit) {
+// The longest match at start (the window's size stands for 0), at input offset start_offset
+// and of hash `hash`, among the first chain_limit candidates of its chain; or the first one of
+// at least `enough` bytes. MatchGap is left to the caller.
+Match FindLongestMatch(int start, int hash, unsigned start_offset, int chain_limit, int enough) {
   if (start == WindowSize) start = 0;
-  int available = fill_position - start;
-  if (available < 0) available += WindowSize;
+  const int available = WrapBack(fill_position - start);
   const int length_bound = std::min(MaxMatchLength, available);
-  if (length_bound <= 0) return 0;
-  return TextFlag != 0 ? WalkChain<true>(start, length_bound, chain_limit)
-                       : WalkChain<false>(start, length_bound, chain_limit);
+  // The oldest position still in the window is the one after the fill position.
+  const int furthest_distance = WindowSize - 1 - available;
+  const int distance = DistanceFromHead(start_offset, HashHead[hash]);
+  if (length_bound <= 0 || distance > furthest_distance) return {};
+  // No candidate is longer than the bound: reaching it ends the walk.
+  enough = std::min(enough, length_bound);
+  return TextFlag != 0
+             ? WalkChain<true>(start, length_bound, furthest_distance, distance, chain_limit, enough)
+             : WalkChain<false>(start, length_bound, furthest_distance, distance, chain_limit, enough);
 }
 
 void ProbeTextLines() {
@@ -176,54 +198,71 @@ void EncodeMatch(int length, int gap) {
 
 bool ObtainTables() {
   HashHead = static_cast<WORD*>(CodecAllocate(HashCount * sizeof(WORD)));
-  HashTail = static_cast<WORD*>(CodecAllocate(HashCount * sizeof(WORD)));
-  OlderLink = static_cast<WORD*>(CodecAllocate(WindowSize * sizeof(WORD)));
-  NewerLink = static_cast<WORD*>(CodecAllocate(WindowSize * sizeof(WORD)));
+  OlderDistance = static_cast<WORD*>(CodecAllocate(WindowSize * sizeof(WORD)));
   window = static_cast<BYTE*>(CodecAllocate(WindowBlockSize));
-  return HashHead != nullptr && HashTail != nullptr && OlderLink != nullptr &&
-         NewerLink != nullptr && window != nullptr;
+  return HashHead != nullptr && OlderDistance != nullptr && window != nullptr;
 }
 
 void ReleaseTables() {
-  for (void* block : {static_cast<void*>(HashHead), static_cast<void*>(HashTail),
-                      static_cast<void*>(OlderLink), static_cast<void*>(NewerLink),
+  for (void* block : {static_cast<void*>(HashHead), static_cast<void*>(OlderDistance),
                       static_cast<void*>(window)}) {
     CodecRelease(block);
   }
-  HashHead = HashTail = OlderLink = NewerLink = nullptr;
+  HashHead = OlderDistance = nullptr;
   window = nullptr;
 }
 
 // The main loop, from the first position after the three literals to the end of the input.
+// current_offset is the input offset of the current position; insertions run 3 behind it.
 void PackPositions(std::FILE* input, bool input_ended) {
   int current = FirstPackedPosition;
+  unsigned current_offset = FirstPackedPosition;
   int insertion = 0;
   bool in_match = false;
-  bool wrapped = false;
   int countdown = 0;
   const int next_limit = BinaryFlag != 0 ? NextChainLimitBinary : NextChainLimit;
   const int current_limit = BinaryFlag != 0 ? CurrentChainLimitBinary : CurrentChainLimit;
+  // Each position's hash is taken once, when it is the next position, and serves its searches
+  // and its insertion 4 positions later; by input offset modulo 4. Its bytes do not change in
+  // between: they are read by then, or the input has ended.
+  int hashes[4];
+  for (int p = 0; p <= FirstPackedPosition; ++p) hashes[p] = HashAt(p);
   for (;;) {
     if (TextFlag != 0 && BytesRead % RatioTestInterval == 0 &&
         static_cast<LONG>(BytesRead) / static_cast<LONG>(BytesWritten) < MinTextRatio) {
       TextFlag = 0;
     }
-    if (wrapped) HashRemoveOldest(fill_position);
-    HashInsert(insertion);
+    const unsigned insertion_offset = current_offset - FirstPackedPosition;
+    const int insertion_hash = hashes[insertion_offset & 3];
+    HashInsert(insertion, insertion_hash, insertion_offset);
+    const int next_hash = HashAt(current + 1);  // at the window's end, its mirror
+    hashes[(current_offset + 1) & 3] = next_hash;
     if (in_match) {
       if (--countdown == 1) in_match = false;
     } else {
-      const int next_length = FindLongestMatch(current + 1, next_limit);
-      const int length = FindLongestMatch(current, current_limit);
-      if (length < MinMatchLength || next_length > length) {
+      const Match match = FindLongestMatch(current, hashes[current_offset & 3], current_offset,
+                                           current_limit, MaxMatchLength);
+      // The lazy look at the next position can change the choice only when this one has a
+      // match, and only by a longer one: it is made only then, and only until it finds one.
+      bool literal = match.length < MinMatchLength;
+      if (!literal) {
+        literal = FindLongestMatch(current + 1, next_hash, current_offset + 1, next_limit,
+                                   match.length + 1).length > match.length;
+      }
+      // When this search accepted nothing, the lazy look made first would have left its gap
+      // here; but the search at the next position, made next (a literal is coded here), accepts
+      // whenever that look did and leaves its own, so MatchGap ends the pack all the same.
+      if (match.length > 0) MatchGap = static_cast<WORD>(match.gap);
+      if (literal) {
         EncodeSymbol(BitWriter, window[current]);
       } else {
         in_match = true;
-        countdown = length;
-        EncodeMatch(length, MatchGap);
+        countdown = match.length;
+        EncodeMatch(match.length, match.gap);
       }
     }
     current = Wrap(current + 1);
+    ++current_offset;
     insertion = Wrap(insertion + 1);
     if (!input_ended) {
       const int byte = getc_unlocked(input);
@@ -232,11 +271,10 @@ void PackPositions(std::FILE* input, bool input_ended) {
         ++BytesRead;
       } else {
         input_ended = true;
-        wrapped = false;
       }
       if (fill_position == WindowSize) {
         fill_position = 0;
-        wrapped = true;
+        ForgetStaleHeads(insertion_offset);
       }
     }
     if (current == fill_position) return;
@@ -256,7 +294,8 @@ void PackStream(std::FILE* input, std::FILE* output) {
     ReleaseTables();
     return;
   }
-  std::fill(HashHead, HashHead + HashCount, NoPosition);
+  // Every chain starts empty: its head one window before the start of the input.
+  std::fill(HashHead, HashHead + HashCount, static_cast<WORD>((0u - WindowSize) & OffsetMask));
   // Unwritten positions are read by hashes near the fill position; keep them defined.
   std::memset(window, 0, WindowBlockSize);
 

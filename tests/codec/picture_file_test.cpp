@@ -87,10 +87,8 @@ TEST_F(codec_picture_file, NoMemoryLeavesAnEmptyOutputAndResultZero) {
   const Case cases[] = {
       {"unpack window", UnpackPictureFile, "in.cbm", 1},
       {"pack HashHead", PackPictureFile, "in.txt", 1},
-      {"pack HashTail", PackPictureFile, "in.txt", 2},
-      {"pack OlderLink", PackPictureFile, "in.txt", 3},
-      {"pack NewerLink", PackPictureFile, "in.txt", 4},
-      {"pack window", PackPictureFile, "in.txt", 5},
+      {"pack OlderDistance", PackPictureFile, "in.txt", 2},
+      {"pack window", PackPictureFile, "in.txt", 3},
   };
   for (const Case& c : cases) {
     WriteFile(dir.Path("out"), FromText("old"));
