@@ -101,7 +101,8 @@ void RebuildTopBelow(HuffmanTree& tree, WORD node) {
 // with its uncle when the uncle's count is below its own. path is the path of the leaf; the
 // swaps change children of the nodes on the path but never which node sits at which depth of
 // it (the climb visits the nodes the leaf had above it before the update).
-void SwapUpwards(HuffmanTree& tree, const PathStep* path, int depth, bool sums_exact) {
+void SwapUpwards(HuffmanTree& tree, const PathStep* path, int depth, bool sums_exact,
+                 WalkTables tables) {
   HuffmanNode* const nodes = tree.Node;
   for (int d = depth; d >= 2; --d) {
     const WORD node = path[d].Node;
@@ -131,17 +132,19 @@ void SwapUpwards(HuffmanTree& tree, const PathStep* path, int depth, bool sums_e
       }
       // The walk tables' entries that pass through a changed child: the steps from the parent,
       // the grandparent and the node above it, and the top's prefixes through the grandparent.
-      RebuildTwoLevelStep(tree, parent);
-      RebuildTwoLevelStep(tree, grandparent);
-      if (d >= 3) RebuildTwoLevelStep(tree, path[d - 3].Node);
-      RebuildTopBelow(tree, grandparent);
+      if (tables == WalkTables::Kept) {
+        RebuildTwoLevelStep(tree, parent);
+        RebuildTwoLevelStep(tree, grandparent);
+        if (d >= 3) RebuildTwoLevelStep(tree, path[d - 3].Node);
+        RebuildTopBelow(tree, grandparent);
+      }
     }
   }
 }
 
 }  // namespace
 
-void UpdateAlongPath(HuffmanTree& tree, const PathStep* path, int depth) {
+void UpdateAlongPath(HuffmanTree& tree, const PathStep* path, int depth, WalkTables tables) {
   HuffmanNode* const nodes = tree.Node;
   const WORD leaf = path[depth].Node;
   INT sum = WrappingSum(nodes[leaf].Count, 1);
@@ -163,9 +166,9 @@ void UpdateAlongPath(HuffmanTree& tree, const PathStep* path, int depth) {
   // Exactly equal: a root count that jumps past the mark does not rescale.
   if (sum == RescaleRootCount) {
     HalveAllCounts(nodes);
-    SwapUpwards(tree, path, depth, false);
+    SwapUpwards(tree, path, depth, false, tables);
   } else if (swap_due) {
-    SwapUpwards(tree, path, depth, true);
+    SwapUpwards(tree, path, depth, true, tables);
   }
 }
 
@@ -203,7 +206,7 @@ void UpdateModel(WORD symbol) {
   LeafPath path;
   std::uint64_t code;
   const int root = FindLeafPath(HuffmanModel.Node, symbol, path, code);
-  UpdateAlongPath(HuffmanModel, path.Step + root, MaxLeafDepth - root);
+  UpdateAlongPath(HuffmanModel, path.Step + root, MaxLeafDepth - root, WalkTables::Kept);
 }
 
 void EncodeSymbol(BitWriterState& writer, WORD symbol) {
@@ -220,7 +223,7 @@ void EncodeSymbol(BitWriterState& writer, WORD symbol) {
       WriteBit(writer, tree.Node[path.Step[i - 1].Node].Child[RightChild] == path.Step[i].Node ? 1 : 0);
     }
   }
-  UpdateAlongPath(tree, path.Step + root, depth);
+  UpdateAlongPath(tree, path.Step + root, depth, WalkTables::Left);
 }
 
 WORD DecodeSymbol(BitReaderState& reader) {
@@ -253,6 +256,6 @@ WORD DecodeSymbol(BitReaderState& reader) {
   } while (node < FirstLeafNode);
   reader.CurrentByte = static_cast<WORD>(byte);
   reader.BitsLeft = left;
-  UpdateAlongPath(tree, path.Step, depth);
+  UpdateAlongPath(tree, path.Step, depth, WalkTables::Kept);
   return static_cast<WORD>(node - FirstLeafNode);
 }

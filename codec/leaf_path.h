@@ -26,6 +26,11 @@ struct LeafPath {
   PathStep Step[MaxLeafDepth + 2];
 };
 
+// Whether an update keeps the tree's walk tables (HuffmanTree::Top, TwoLevelStep) current. The
+// packer only encodes, and every unpack starts from ResetCodec, which builds them afresh: the
+// packer's updates can leave them.
+enum class WalkTables { Kept, Left };
+
 // UpdateModel for the leaf at path[depth] in `tree`, path being the Step array of a LeafPath
-// from the root's entry on; keeps the tree's walk tables current.
-void UpdateAlongPath(HuffmanTree& tree, const PathStep* path, int depth);
+// from the root's entry on.
+void UpdateAlongPath(HuffmanTree& tree, const PathStep* path, int depth, WalkTables tables);

@@ -57,6 +57,6 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
     node = reached_below;
   }
   bits.Took(used, ahead);
-  UpdateAlongPath(tree, path.Step, depth);
+  UpdateAlongPath(tree, path.Step, depth, WalkTables::Kept);
   return static_cast<WORD>(node - FirstLeafNode);
 }

@@ -124,14 +124,13 @@ TEST(codec_block_reader, TheFastWalkFollowsTheTreeAndItsTablesStayCurrent) {
     EXPECT_FALSE(bits.PastEnd());
     std::fclose(stream);
 
-    // Both sides end with the same tree, and its walk tables are those its shape gives.
+    // Both sides end with the same tree, and the decoder's walk tables are those its shape
+    // gives (the encoder leaves its own: every unpack builds them afresh).
     EXPECT_EQ(std::memcmp(codec->Model.Node, encoded.Node, sizeof encoded.Node), 0);
     auto rebuilt = std::make_unique<HuffmanTree>(codec->Model);
     BuildWalkTables(*rebuilt);
-    for (const HuffmanTree* kept : {static_cast<const HuffmanTree*>(&codec->Model), &encoded}) {
-      EXPECT_EQ(std::memcmp(rebuilt->TwoLevelStep, kept->TwoLevelStep, sizeof rebuilt->TwoLevelStep), 0);
-      EXPECT_EQ(std::memcmp(&rebuilt->Top, &kept->Top, sizeof rebuilt->Top), 0);
-    }
+    EXPECT_EQ(std::memcmp(rebuilt->TwoLevelStep, codec->Model.TwoLevelStep, sizeof rebuilt->TwoLevelStep), 0);
+    EXPECT_EQ(std::memcmp(&rebuilt->Top, &codec->Model.Top, sizeof rebuilt->Top), 0);
   }
 }
 
