@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "codec/bit_reversal.h"
 #include "codec/codec_state.h"
 
 // The next bit, from bit 7 of each byte down to bit 0. At the end of the stream: CodecStatus
@@ -59,12 +60,13 @@ inline void WriteCodeBits(BitWriterState& writer, std::uint64_t value, int count
   writer.PendingBits = static_cast<WORD>(total);
 }
 
-// count bits of value, least significant first: the counterpart of ReadBits.
+// count bits of value, least significant first: the counterpart of ReadBits. The value's 16
+// bits go at once, reversed; any further bits are zero.
 inline void WriteBits(BitWriterState& writer, WORD value, INT count) {
-  for (INT i = 0; i < count; ++i) {
-    WriteBit(writer, static_cast<WORD>(value & 1u));
-    value = static_cast<WORD>(value >> 1);
-  }
+  if (count <= 0) return;
+  const int at_once = count < 16 ? count : 16;
+  WriteCodeBits(writer, ReversedLowBits(value, at_once), at_once);
+  for (INT i = 16; i < count; ++i) WriteBit(writer, 0);
 }
 
 // Writes the pending bits, if any, as one last byte filled with 0 bits below them.

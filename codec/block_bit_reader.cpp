@@ -1,23 +1,6 @@
 #include "codec/block_bit_reader.h"
 
-namespace {
-
-// The low 8 bits of `byte` in the opposite order.
-constexpr BYTE Reversed(unsigned byte) {
-  unsigned reversed = 0;
-  for (int bit = 0; bit < 8; ++bit) {
-    if ((byte >> bit) & 1u) reversed |= 0x80u >> bit;
-  }
-  return static_cast<BYTE>(reversed);
-}
-
-constexpr std::array<BYTE, 256> ReversedBytes = [] {
-  std::array<BYTE, 256> table{};
-  for (unsigned byte = 0; byte < 256; ++byte) table[byte] = Reversed(byte);
-  return table;
-}();
-
-}  // namespace
+#include "codec/bit_reversal.h"
 
 void BlockBitReader::FillFromStream() {
   while (count_ < MinBitsAfterFill) {
@@ -44,9 +27,7 @@ WORD BlockBitReader::TakeLeastFirst(int count) {
   if (count_ < count) Fill();
   const unsigned first_most = Peek(count);
   Skip(count);
-  const unsigned reversed = static_cast<unsigned>(ReversedBytes[first_most & 0xFFu]) << 8 |
-                            ReversedBytes[(first_most >> 8) & 0xFFu];
-  return static_cast<WORD>(reversed >> (16 - count));
+  return static_cast<WORD>(ReversedLowBits(first_most, count));
 }
 
 DWORD BlockBitReader::WriteBack(BitReaderState& reader) const {

@@ -128,6 +128,39 @@ TEST(codec_bits, FlushWritesPendingBitsAtTheTop) {
   }
 }
 
+// The bytes that `write` puts out after `pending` one bits, flushed.
+template <typename Write>
+Bytes WrittenAfter(int pending, Write write) {
+  std::FILE* out = std::tmpfile();
+  ResetCodec();
+  BitWriter.Stream = out;
+  for (int i = 0; i < pending; ++i) WriteBit(BitWriter, 1);
+  write();
+  FlushBits(BitWriter);
+  std::rewind(out);
+  Bytes bytes;
+  for (int ch = std::fgetc(out); ch != EOF; ch = std::fgetc(out)) bytes.push_back(static_cast<std::uint8_t>(ch));
+  std::fclose(out);
+  return bytes;
+}
+
+TEST(codec_bits, WriteBitsIsLeastSignificantFirst) {
+  struct Case {
+    WORD value;
+    INT count;
+  };
+  const Case cases[] = {{0x5, 0}, {0x1, 1}, {0xB, 4}, {0x2A5C, 14}, {0xFFFF, 16}, {0x8001, 20}};
+  for (const Case& c : cases) {
+    for (int pending = 0; pending < 8; pending += 3) {
+      const Bytes bulk = WrittenAfter(pending, [&] { WriteBits(BitWriter, c.value, c.count); });
+      const Bytes by_bit = WrittenAfter(pending, [&] {
+        for (int i = 0; i < c.count; ++i) WriteBit(BitWriter, static_cast<WORD>(i < 16 ? (c.value >> i) & 1u : 0u));
+      });
+      EXPECT_EQ(ToHex(bulk), ToHex(by_bit)) << c.count << " bits of " << c.value << " after " << pending;
+    }
+  }
+}
+
 TEST(codec_bits, ReadBitsLeastSignificantFirstAndTheEndOfInput) {
   std::FILE* in = std::tmpfile();
   std::fputc(0x8F, in);  // bits 1000 1111
