@@ -104,8 +104,13 @@ void RebuildTopBelow(HuffmanTree& tree, WORD node) {
 void SwapUpwards(HuffmanTree& tree, const PathStep* path, int depth, bool sums_exact,
                  WalkTables tables) {
   HuffmanNode* const nodes = tree.Node;
+  // Until a rescale halves the counts, a level's uncle still has the count noted on the walk (a
+  // swap below changes neither which node the uncle is nor its count), and the node its count
+  // in the tree: the test needs nothing from the grandparent.
+  const bool noted_counts_hold = sums_exact;
   for (int d = depth; d >= 2; --d) {
     const WORD node = path[d].Node;
+    if (noted_counts_hold && !(path[d - 1].SiblingCount < nodes[node].Count)) continue;
     const WORD parent = path[d - 1].Node;
     const WORD grandparent = path[d - 2].Node;
     HuffmanNode& g = nodes[grandparent];
