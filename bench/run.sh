@@ -84,20 +84,33 @@ echo "Goals (cbmtool time / gzip time): unpack <= 2.5x on photo24-*, <= 1.5x on 
 echo "pack <= 1.5x on photo*, <= 2x on graphic-*."
 
 # A change to the codec measured against an earlier build in the same run: its cbmtool named by
-# KOVASHOW_BENCH_BASELINE; the two are timed in turn, so both see the same machine.
+# KOVASHOW_BENCH_BASELINE. The two run in turn, nine times each, and the best of each counts, so
+# that both meet the same moments of a busy machine.
 if [ -n "${KOVASHOW_BENCH_BASELINE:-}" ]; then
   old=$KOVASHOW_BENCH_BASELINE
+  # Best times of "$old $@" and "this build's cbmtool $@", run in turn, in milliseconds.
+  best_pair_ms() {
+    local best_old="" best_new=""
+    for _ in 1 2 3 4 5 6 7 8 9; do
+      local start end ms
+      start=$(date +%s%N); "$old" "$@" >/dev/null; end=$(date +%s%N)
+      ms=$(( (end - start) / 1000000 ))
+      if [ -z "$best_old" ] || [ "$ms" -lt "$best_old" ]; then best_old=$ms; fi
+      start=$(date +%s%N); "$build/cbmtool" "$@" >/dev/null; end=$(date +%s%N)
+      ms=$(( (end - start) / 1000000 ))
+      if [ -z "$best_new" ] || [ "$ms" -lt "$best_new" ]; then best_new=$ms; fi
+    done
+    echo "$best_old $best_new"
+  }
   echo
-  echo "== Against the cbmtool at $old, best of 5, milliseconds (speed-up = earlier / this)"
+  echo "== Against the cbmtool at $old, best of 9 each, run in turn, milliseconds (speed-up = earlier / this)"
   printf '%-28s %9s %9s %7s   %9s %9s %7s\n' file old.pack pack speedup old.unpk unpack speedup
   for f in "$pictures"/photo24-*.bmp; do
     "$build/cbmtool" pack "$f" "$work/p.cbm"
     "$old" pack "$f" "$work/o.cbm"
     cmp -s "$work/p.cbm" "$work/o.cbm" || { echo "bench: $(basename "$f") packs differently from $old" >&2; exit 1; }
-    old_pack=$(best_ms "$old" pack "$f" -)
-    pack=$(best_ms "$build/cbmtool" pack "$f" -)
-    old_unpack=$(best_ms "$old" unpack "$work/p.cbm" -)
-    unpack=$(best_ms "$build/cbmtool" unpack "$work/p.cbm" -)
+    read -r old_pack pack < <(best_pair_ms pack "$f" -)
+    read -r old_unpack unpack < <(best_pair_ms unpack "$work/p.cbm" -)
     awk -v n="$(basename "$f")" -v op="$old_pack" -v p="$pack" -v ou="$old_unpack" -v u="$unpack" \
       'function r(a, b) { return b > 0 ? a / b : 0 }
        BEGIN { printf "%-28s %9d %9d %6.2fx   %9d %9d %6.2fx\n", n, op, p, r(op, p), ou, u, r(ou, u) }'
