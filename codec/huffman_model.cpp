@@ -83,15 +83,15 @@ void RebuildTop(HuffmanTree& tree, unsigned first, unsigned count) {
   }
 }
 
-// After a change of the children of `node` or of its children's: Top's entries for the
-// prefixes through it, when its children lie within the top levels.
-void RebuildTopBelow(HuffmanTree& tree, WORD node) {
+// After a change of the children of path[depth], or of its children's: Top's entries for the
+// prefixes through it, when its children lie within the top levels. The path's nodes down to it
+// have kept their places, so its prefix is read off them.
+void RebuildTopBelow(HuffmanTree& tree, const PathStep* path, int depth) {
+  if (depth >= TopLevels) return;
   unsigned prefix = 0;
-  int depth = 0;
-  for (WORD n = node; n != RootNode; n = tree.Node[n].Parent) {
-    if (++depth >= TopLevels) return;
-    const HuffmanNode& parent = tree.Node[tree.Node[n].Parent];
-    if (parent.Child[RightChild] == n) prefix |= 1u << (depth - 1);
+  for (int d = 1; d <= depth; ++d) {
+    const bool right = tree.Node[path[d - 1].Node].Child[RightChild] == path[d].Node;
+    prefix = prefix << 1 | (right ? 1u : 0u);
   }
   const int below = TopLevels - depth;
   RebuildTop(tree, prefix << below, 1u << below);
@@ -141,7 +141,7 @@ void SwapUpwards(HuffmanTree& tree, const PathStep* path, int depth, bool sums_e
         RebuildTwoLevelStep(tree, parent);
         RebuildTwoLevelStep(tree, grandparent);
         if (d >= 3) RebuildTwoLevelStep(tree, path[d - 3].Node);
-        RebuildTopBelow(tree, grandparent);
+        RebuildTopBelow(tree, path, d - 2);
       }
     }
   }

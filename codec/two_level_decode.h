@@ -19,7 +19,7 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
   // tells the reader how many it used once the leaf is reached.
   bits.Fill();
   std::uint64_t ahead = bits.Ahead();
-  const int first_count = bits.Available();
+  int ahead_count = bits.Available();
   // The top levels at once, each level's node and sibling looked up by its prefix.
   const TopOfTree& top = tree.Top;
   const auto prefix = static_cast<unsigned>(ahead >> (64 - TopLevels));
@@ -33,7 +33,6 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
   int depth = used;
   ahead <<= used;
   // Below the top, two levels at a time.
-  int ahead_count = first_count;
   while (node < FirstLeafNode) {
     if (ahead_count - used < 2) {  // only on a walk longer than one fill's bits
       bits.Took(used, ahead);

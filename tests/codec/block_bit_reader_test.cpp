@@ -17,13 +17,6 @@ namespace {
 
 using namespace codec_test;
 
-std::FILE* StreamOf(const Bytes& bytes) {
-  std::FILE* stream = std::tmpfile();
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream);
-  std::rewind(stream);
-  return stream;
-}
-
 struct ReadCase {
   const char* name;
   Bytes input;
@@ -40,11 +33,11 @@ TEST(codec_block_reader, GivesReadBitsBitsAndLeavesItsState) {
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::FILE* by_bits = StreamOf(c.input);
+    std::FILE* by_bits = StreamWith(c.input);
     ResetCodec();
     CodecStatus = CodecStatusNone;
     BitReader.Stream = by_bits;
-    std::FILE* by_blocks = StreamOf(c.input);
+    std::FILE* by_blocks = StreamWith(c.input);
     auto codec = std::make_unique<CodecState>();
     ResetCodec(*codec);
     codec->BitReader.Stream = by_blocks;

@@ -17,6 +17,19 @@ namespace {
 
 using namespace picture_format;
 
+template <typename Operation>
+Bytes RunOver(const Bytes& input, Operation operation) {
+  std::FILE* in = StreamWith(input);
+  std::FILE* out = std::tmpfile();
+  operation(in, out);
+  Bytes result = ContentOf(out);
+  std::fclose(out);
+  std::fclose(in);
+  return result;
+}
+
+}  // namespace
+
 std::FILE* StreamWith(const Bytes& bytes) {
   std::FILE* stream = std::tmpfile();
   if (stream == nullptr) throw std::runtime_error("tmpfile failed");
@@ -32,19 +45,6 @@ Bytes ContentOf(std::FILE* stream) {
   for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) bytes.push_back(static_cast<std::uint8_t>(c));
   return bytes;
 }
-
-template <typename Operation>
-Bytes RunOver(const Bytes& input, Operation operation) {
-  std::FILE* in = StreamWith(input);
-  std::FILE* out = std::tmpfile();
-  operation(in, out);
-  Bytes result = ContentOf(out);
-  std::fclose(out);
-  std::fclose(in);
-  return result;
-}
-
-}  // namespace
 
 Bytes FromText(const std::string& text) { return Bytes(text.begin(), text.end()); }
 

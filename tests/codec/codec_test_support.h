@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes FromText(const std::string& text);
 Bytes FromHex(const std::string& hex);   // "6B 2E A0"
 std::string ToHex(const Bytes& bytes);   // "6B 2E A0"
+
+// A temporary stream holding bytes, read from its start; and all a stream holds.
+std::FILE* StreamWith(const Bytes& bytes);
+Bytes ContentOf(std::FILE* stream);
 
 // PackStream / UnpackStream over temporary files.
 Bytes PackBytes(const Bytes& input);

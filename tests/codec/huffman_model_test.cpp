@@ -137,9 +137,7 @@ Bytes WrittenAfter(int pending, Write write) {
   for (int i = 0; i < pending; ++i) WriteBit(BitWriter, 1);
   write();
   FlushBits(BitWriter);
-  std::rewind(out);
-  Bytes bytes;
-  for (int ch = std::fgetc(out); ch != EOF; ch = std::fgetc(out)) bytes.push_back(static_cast<std::uint8_t>(ch));
+  const Bytes bytes = ContentOf(out);
   std::fclose(out);
   return bytes;
 }
