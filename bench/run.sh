@@ -45,15 +45,20 @@ while IFS= read -r bench; do
   KOVASHOW_BENCH_PICTURES="$pictures" "$bench"
 done < <(find "$build" -maxdepth 2 -type f -executable -name 'bench_*' | sort)
 
+# One run of a whole command, its output dropped, in milliseconds.
+elapsed_ms() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  echo $(( (end - start) / 1000000 ))
+}
+
 # Best of several runs of a whole command, in milliseconds.
 best_ms() {
-  local best=""
+  local best="" ms
   for _ in 1 2 3 4 5; do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    local ms=$(( (end - start) / 1000000 ))
+    ms=$(elapsed_ms "$@")
     if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
   done
   echo "$best"
@@ -91,13 +96,11 @@ if [ -n "${KOVASHOW_BENCH_BASELINE:-}" ]; then
   # Best times of "$old $@" and "this build's cbmtool $@", run in turn, in milliseconds.
   best_pair_ms() {
     local best_old="" best_new=""
+    local ms
     for _ in 1 2 3 4 5 6 7 8 9; do
-      local start end ms
-      start=$(date +%s%N); "$old" "$@" >/dev/null; end=$(date +%s%N)
-      ms=$(( (end - start) / 1000000 ))
+      ms=$(elapsed_ms "$old" "$@")
       if [ -z "$best_old" ] || [ "$ms" -lt "$best_old" ]; then best_old=$ms; fi
-      start=$(date +%s%N); "$build/cbmtool" "$@" >/dev/null; end=$(date +%s%N)
-      ms=$(( (end - start) / 1000000 ))
+      ms=$(elapsed_ms "$build/cbmtool" "$@")
       if [ -z "$best_new" ] || [ "$ms" -lt "$best_new" ]; then best_new=$ms; fi
     done
     echo "$best_old $best_new"
