@@ -11,8 +11,7 @@ bool IsDrawableDepth(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-}  // namespace
-
+// A mask as a channel; none when it is empty or not one run of bits within `bits`.
 std::optional<DibFormat::Channel> ChannelOfMask(DWORD mask, int bits) {
   if (mask == 0 || (bits < 32 && (mask >> bits) != 0)) return std::nullopt;
   DibFormat::Channel channel;
@@ -21,6 +20,8 @@ std::optional<DibFormat::Channel> ChannelOfMask(DWORD mask, int bits) {
   if (mask != 0) return std::nullopt;  // a second run
   return channel;
 }
+
+}  // namespace
 
 std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info) {
   if (info == nullptr) return std::nullopt;

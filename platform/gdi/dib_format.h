@@ -46,6 +46,3 @@ inline constexpr DWORD kLargestDibHeader = 124;
 // top-down. The count of the table is biClrUsed when the header is 36 bytes or more and
 // that field is not 0, else 2^bit_count (for 1, 4 and 8 bits).
 std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info);
-
-// A mask as a channel; none when it is empty or not one run of bits within `bits`.
-std::optional<DibFormat::Channel> ChannelOfMask(DWORD mask, int bits);

@@ -3,19 +3,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "platform/kernel.h"
 #include "platform/kernel/ansi_case.h"
+#include "platform/kernel/path_mapping.h"
 
 namespace {
 
 constexpr char kScrEnding[] = ".scr";
 constexpr std::size_t kScrEndingLength = sizeof kScrEnding - 1;
 
-bool IsProgram(const std::filesystem::path& path) {
+bool IsProgram(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
          access(path.c_str(), X_OK) == 0;
@@ -42,14 +42,6 @@ std::string SaverProgram(const std::string& saver_value, const std::string& prog
     name.resize(name.size() - kScrEndingLength);
   }
   if (name.empty() || name == "." || name == "..") return "";
-  // The exact name first; else, as the platform finds file names, without regard to case.
-  const std::filesystem::path exact = std::filesystem::path(program_directory) / name;
-  if (IsProgram(exact)) return exact.string();
-  std::error_code failure;
-  for (const auto& entry : std::filesystem::directory_iterator(program_directory, failure)) {
-    if (AnsiEqualIgnoringCase(entry.path().filename().string(), name) && IsProgram(entry.path())) {
-      return entry.path().string();
-    }
-  }
-  return "";
+  // Found as the platform finds file names: the exact name first, else without regard to case.
+  return FindEntryIgnoringCase(program_directory, name, IsProgram).value_or("");
 }

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr std::time_t kStaleSeconds = 60;
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -74,24 +76,28 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
+std::optional<std::string> ReadFromDescriptor(int fd, std::size_t most) {
+  std::string bytes;
+  std::size_t done = 0;
+  while (done < most) {
+    bytes.resize(done + std::min(most - done, kReadChunk));
+    const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   const int fd = OpenRegularFile(path, FileAccess::Read);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::string();
     return std::nullopt;
   }
-  std::string bytes;
-  char chunk[8192];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
+  std::optional<std::string> bytes = ReadFromDescriptor(fd, SIZE_MAX);
   close(fd);
   return bytes;
 }

@@ -10,6 +10,10 @@
 // read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
+// The bytes read from the open file `fd` up to its end, at most `most` of them; none (errno
+// set) when a read fails.
+std::optional<std::string> ReadFromDescriptor(int fd, std::size_t most);
+
 // Replaces the file at `path` with `bytes` so that at every moment the file holds either its
 // old or its new bytes: they are written to a new file beside it, flushed to the disk, and
 // renamed into place. A new file is created owner-only (0600); an existing one keeps its

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel.h"
@@ -48,25 +51,33 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of `directory` named `name` without regard to case: `name` itself when it exists
-// as spelt, else the first entry that matches, else `name` unchanged.
+// The entry of `directory` named `name` without regard to case, else `name` unchanged.
 std::string FindEntry(const std::string& directory, std::string_view name) {
-  const std::string spelt = directory + (directory.ends_with('/') ? "" : "/") + std::string(name);
-  if (Exists(spelt)) return spelt;
+  return FindEntryIgnoringCase(directory, name, Exists)
+      .value_or(directory + (directory.ends_with('/') ? "" : "/") + std::string(name));
+}
+
+}  // namespace
+
+std::optional<std::string> FindEntryIgnoringCase(const std::string& directory,
+                                                 std::string_view name,
+                                                 bool (*accept)(const std::string& path)) {
+  const std::string separator = directory.ends_with('/') ? "" : "/";
+  const std::string spelt = directory + separator + std::string(name);
+  if (accept(spelt)) return spelt;
   DIR* listing = opendir(directory.c_str());
-  if (listing == nullptr) return spelt;
-  std::string found = spelt;
+  if (listing == nullptr) return std::nullopt;
+  std::optional<std::string> found;
   while (const dirent* entry = readdir(listing)) {
-    if (AnsiEqualIgnoringCase(entry->d_name, name)) {
-      found = directory + (directory.ends_with('/') ? "" : "/") + entry->d_name;
+    if (!AnsiEqualIgnoringCase(entry->d_name, name)) continue;
+    if (std::string path = directory + separator + entry->d_name; accept(path)) {
+      found = std::move(path);
       break;
     }
   }
   closedir(listing);
   return found;
 }
-
-}  // namespace
 
 std::string MapSystemPath(LPCSTR path) {
   if (path == nullptr) return {};

@@ -13,10 +13,20 @@
 // regard to case ("System.ini" finds "SYSTEM.INI"); one that does not exist keeps its spelling.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/types.h"
 
 // The path on this machine; empty for a null path or when the Windows directory is needed but
 // not available.
 std::string MapSystemPath(LPCSTR path);
+
+// The entry of `directory` named `name` without regard to case, as path components are found,
+// that `accept` takes (given the entry's path): `name` as spelt when `accept` takes it, else
+// the first entry of the listing whose name matches and that `accept` takes; none when no
+// entry is taken.
+std::optional<std::string> FindEntryIgnoringCase(const std::string& directory,
+                                                 std::string_view name,
+                                                 bool (*accept)(const std::string& path));

@@ -7,8 +7,10 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/kernel/file_open.h"
+#include "platform/kernel/file_replace.h"
 
 namespace {
 
@@ -62,20 +64,6 @@ bool ParentIsDirectory(const std::string& path) {
   return stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool ReadAll(int fd, std::size_t size, std::string& bytes) {
-  bytes.resize(size);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = read(fd, bytes.data() + done, size - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;  // it shrank meanwhile
-    done += static_cast<std::size_t>(got);
-  }
-  bytes.resize(done);
-  return true;
-}
-
 }  // namespace
 
 ProfileFile ReadProfileFile(const std::string& path, ProfileDecoding decode) {
@@ -113,13 +101,14 @@ ProfileFile ReadProfileFile(const std::string& path, ProfileDecoding decode) {
     return {ProfileState::Read, kept->second.bytes, kept->second.text};
   }
 
-  std::string bytes;
-  const bool read = ReadAll(fd, static_cast<std::size_t>(status.st_size), bytes);
+  // No further than the size the stamp holds (a file may grow meanwhile).
+  std::optional<std::string> bytes =
+      ReadFromDescriptor(fd, static_cast<std::size_t>(status.st_size));
   error = errno;
   close(fd);
-  if (!read) return LastRead(path, error);
-  auto text = std::make_shared<const ProfileText>(decode(bytes));
-  auto kept_bytes = std::make_shared<const std::string>(std::move(bytes));
+  if (!bytes) return LastRead(path, error);
+  auto text = std::make_shared<const ProfileText>(decode(*bytes));
+  auto kept_bytes = std::make_shared<const std::string>(std::move(*bytes));
   if (KeptFiles().size() >= kMostFilesKept && kept == KeptFiles().end()) KeptFiles().clear();
   const bool settled = std::time(nullptr) - stamp.seconds >= kUnsettledSeconds;
   KeptFiles()[path] = Kept{stamp, settled, decode, kept_bytes, text};
