@@ -30,6 +30,7 @@
 #include "tools/cbmtool/picture_names.h"
 #include "tools/cbmtool/progress_bar.h"
 #include "tools/cbmtool/show_titles.h"
+#include "tools/cbmtool/tool_message.h"
 
 namespace {
 
@@ -49,16 +50,6 @@ struct ShowPicture {
   std::string temporary;  // the new picture file before it gets its name; empty when reused
   std::uint64_t picture_bytes = 0;
 };
-
-// One line on standard error about `what`.
-void Note(const std::string& what, const std::string& reason) {
-  std::fprintf(stderr, "cbmtool: %s: %s\n", what.c_str(), reason.c_str());
-}
-
-int Fail(int code, const std::string& what, const std::string& reason) {
-  Note(what, reason);
-  return code;
-}
 
 // The reason of a write that failed just now.
 std::string CannotWrite() { return std::string("cannot write: ") + std::strerror(errno); }
