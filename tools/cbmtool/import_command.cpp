@@ -254,19 +254,19 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   for (const ManifestEntry& entry : old_entries) {
     if (in_show.count(entry.name) == 0) all_made.push_back(entry);
   }
-  if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
+  // A failure before the catalogue is replaced removes the temporary files still left.
+  const auto fail_before_catalogue = [&](const std::string& what) {
     const std::string reason = CannotWrite();  // before the cleanup can change errno
     RemoveStaleTemporaries(place.directory);
-    return Fail(kNotWritten, place.manifest_path, reason);
+    return Fail(kNotWritten, what, reason);
+  };
+  if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
+    return fail_before_catalogue(place.manifest_path);
   }
   for (const ShowPicture& picture : show) {
     if (picture.temporary.empty()) continue;
     const std::string path = PicturePath(place.directory, picture.name);
-    if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
-      const std::string reason = CannotWrite();  // before the cleanup can change errno
-      RemoveStaleTemporaries(place.directory);
-      return Fail(kNotWritten, path, reason);
-    }
+    if (rename(picture.temporary.c_str(), path.c_str()) != 0) return fail_before_catalogue(path);
   }
   SyncDirectory(place.directory);
   if (!ReplaceWholeFile(place.catalogue_path,
