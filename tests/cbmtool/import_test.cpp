@@ -21,16 +21,6 @@ constexpr Rgb kGreen{30, 200, 30};
 constexpr Rgb kYellow{230, 220, 30};
 constexpr Rgb kBlack{0, 0, 0};
 
-PhotoSpec Solid(int width, int height, Rgb colour) {
-  PhotoSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.pixel = [colour](int, int) {
-    return std::array<int, 4>{colour[0], colour[1], colour[2], 255};
-  };
-  return spec;
-}
-
 // A photo whose left half is `left` and right half `right`; alpha 0 where `right_alpha` is 0.
 PhotoSpec Halves(int width, int height, Rgb left, Rgb right, int right_alpha = 255) {
   PhotoSpec spec;
@@ -42,6 +32,8 @@ PhotoSpec Halves(int width, int height, Rgb left, Rgb right, int right_alpha = 2
   };
   return spec;
 }
+
+PhotoSpec Solid(int width, int height, Rgb colour) { return Halves(width, height, colour, colour); }
 
 // A photo whose pixels differ everywhere, so palettes and packing have work to do.
 PhotoSpec Gradient(int width, int height, int seed) {

@@ -85,13 +85,13 @@ std::optional<std::string> EncodePaletteBmp(const RgbImage& image, std::string& 
   }
 
   const std::unique_ptr<liq_attr, LiqFree> attributes(liq_attr_create());
-  // Speed 8 of 10 halves the time of the default (about 1.9 s to 0.8 s for a 1920x1080 photo
-  // on one core) for palettes that look the same on a slide.
-  liq_set_speed(attributes.get(), 8);
   if (!attributes) {
     error = "cannot make a palette: out of memory";
     return std::nullopt;
   }
+  // Speed 8 of 10 halves the time of the default (about 1.9 s to 0.8 s for a 1920x1080 photo
+  // on one core) for palettes that look the same on a slide.
+  liq_set_speed(attributes.get(), 8);
   const std::unique_ptr<liq_image, LiqFree> source(
       liq_image_create_rgba(attributes.get(), rgba.data(), image.width, image.height, 0));
   liq_result* raw_result = nullptr;

@@ -12,6 +12,7 @@
 #include "codec/picture_file.h"
 #include "platform/mapped_stream.h"
 #include "tools/cbmtool/output_file.h"
+#include "tools/cbmtool/tool_message.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ std::string OpenFailure(int error) {
 }
 
 }  // namespace
-
-int Fail(ExitCode code, const std::string& file, const std::string& reason) {
-  std::fprintf(stderr, "cbmtool: %s: %s\n", file.c_str(), reason.c_str());
-  return code;
-}
 
 int RunConvert(const CommandLine& line, bool pack) {
   const std::string& in_path = line.operands[0];

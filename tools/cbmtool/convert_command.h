@@ -14,8 +14,5 @@ enum ExitCode {
   kNoMemory = 5,
 };
 
-// Prints "cbmtool: FILE: REASON" to standard error and gives `code` back.
-int Fail(ExitCode code, const std::string& file, const std::string& reason);
-
 // Packs (pack true) or unpacks the first operand into the second.
 int RunConvert(const CommandLine& line, bool pack);

@@ -30,6 +30,7 @@
 #include "tools/cbmtool/picture_names.h"
 #include "tools/cbmtool/progress_bar.h"
 #include "tools/cbmtool/show_titles.h"
+#include "tools/cbmtool/tool_message.h"
 
 namespace {
 
@@ -49,16 +50,6 @@ struct ShowPicture {
   std::string temporary;  // the new picture file before it gets its name; empty when reused
   std::uint64_t picture_bytes = 0;
 };
-
-// One line on standard error about `what`.
-void Note(const std::string& what, const std::string& reason) {
-  std::fprintf(stderr, "cbmtool: %s: %s\n", what.c_str(), reason.c_str());
-}
-
-int Fail(int code, const std::string& what, const std::string& reason) {
-  Note(what, reason);
-  return code;
-}
 
 // The reason of a write that failed just now.
 std::string CannotWrite() { return std::string("cannot write: ") + std::strerror(errno); }
@@ -206,15 +197,21 @@ struct ShowPlace {
   std::string manifest_path;
 };
 
-// Names the new pictures of `show`. New names avoid every name the old show, the manifest or a
-// file of the directory holds, so that nothing the old catalogue names changes before the new
-// catalogue is in place.
-void NamePictures(std::vector<ShowPicture>& show, const std::string& directory,
-                  const std::vector<ManifestEntry>& old_entries, const std::string& old_catalogue) {
-  std::set<std::string> taken = FileStems(directory);
+// The names no new picture may take: every name the old show, the manifest or a file of the
+// directory holds, so that nothing the old catalogue names changes before the new catalogue is
+// in place. Read once: the import's own temporary files, the only files it adds before the
+// pictures are named, cannot clash with a picture's name.
+std::set<std::string> TakenNames(const ShowPlace& place,
+                                 const std::vector<ManifestEntry>& old_entries) {
+  std::set<std::string> taken = FileStems(place.directory);
   for (const ManifestEntry& entry : old_entries) taken.insert(entry.name);
-  for (const std::string& key : ProfileText(old_catalogue).KeyNames(kPicturesSection))
+  for (const std::string& key : ProfileText(place.old_catalogue).KeyNames(kPicturesSection))
     taken.insert(key);
+  return taken;
+}
+
+// Names the new pictures of `show`, with names neither `taken` nor held by the show.
+void NamePictures(std::vector<ShowPicture>& show, std::set<std::string> taken) {
   for (const ShowPicture& picture : show) taken.insert(picture.name);
   PictureNamer namer(taken);
   for (ShowPicture& picture : show) {
@@ -263,19 +260,19 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   for (const ManifestEntry& entry : old_entries) {
     if (in_show.count(entry.name) == 0) all_made.push_back(entry);
   }
-  if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
+  // A failure before the catalogue is replaced removes the temporary files still left.
+  const auto fail_before_catalogue = [&](const std::string& what) {
     const std::string reason = CannotWrite();  // before the cleanup can change errno
     RemoveStaleTemporaries(place.directory);
-    return Fail(kNotWritten, place.manifest_path, reason);
+    return Fail(kNotWritten, what, reason);
+  };
+  if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
+    return fail_before_catalogue(place.manifest_path);
   }
   for (const ShowPicture& picture : show) {
     if (picture.temporary.empty()) continue;
     const std::string path = PicturePath(place.directory, picture.name);
-    if (rename(picture.temporary.c_str(), path.c_str()) != 0) {
-      const std::string reason = CannotWrite();  // before the cleanup can change errno
-      RemoveStaleTemporaries(place.directory);
-      return Fail(kNotWritten, path, reason);
-    }
+    if (rename(picture.temporary.c_str(), path.c_str()) != 0) return fail_before_catalogue(path);
   }
   SyncDirectory(place.directory);
   if (!ReplaceWholeFile(place.catalogue_path,
@@ -297,8 +294,8 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
 // leave); all of them otherwise. Marks in `failed` those that were skipped, each named on
 // standard error; `output_error` tells the first picture file that could not be written, and
 // ends the conversion. False, with `error` set, when the workers cannot start.
-bool ConvertPhotos(std::vector<ShowPicture>& candidates, bool ordered_first, const ShowPlace& place,
-                   const std::vector<ManifestEntry>& old_entries, const PictureFormat& format,
+bool ConvertPhotos(std::vector<ShowPicture>& candidates, bool ordered_first,
+                   const std::set<std::string>& taken, const PictureFormat& format,
                    const ImportOptions& options, std::vector<bool>& failed,
                    std::string& output_error, std::string& error) {
   failed.assign(candidates.size(), false);
@@ -314,7 +311,7 @@ bool ConvertPhotos(std::vector<ShowPicture>& candidates, bool ordered_first, con
     }
     std::size_t room = alive.size();
     if (ordered_first) {
-      NamePictures(tentative, place.directory, old_entries, place.old_catalogue);
+      NamePictures(tentative, taken);
       room = PicturesThatFit(tentative);
     }
     std::vector<PhotoJob> jobs;
@@ -439,7 +436,8 @@ int RunImport(const std::vector<std::string>& arguments) {
   if (ordered_first) OrderShow(candidates, options, seed);
   std::vector<bool> failed;
   std::string output_error;  // the first picture file that could not be written
-  if (!ConvertPhotos(candidates, ordered_first, place, old_entries, format, options, failed,
+  const std::set<std::string> taken = TakenNames(place, old_entries);
+  if (!ConvertPhotos(candidates, ordered_first, taken, format, options, failed,
                      output_error, error)) {
     return Fail(kNotWritten, "import", error);
   }
@@ -460,7 +458,7 @@ int RunImport(const std::vector<std::string>& arguments) {
   }
   if (!ordered_first) OrderShow(show, options, seed);
 
-  NamePictures(show, directory, old_entries, *old_catalogue);
+  NamePictures(show, taken);
   left_out = LeaveOutBeyondTheNameList(show) || left_out;
   std::size_t removed = 0;
   if (const int code = WriteShow(place, show, old_entries, format_key, options.titles, removed)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/cbmtool/number_text.h"
+#include "tools/cbmtool/tool_message.h"
 
 namespace {
 
@@ -77,8 +78,7 @@ int RunParallelBatch(int argc, char** argv) {
   if (directory.empty()) return UsageError("no output directory (-d OUTDIR)");
   if (inputs.empty()) return UsageError("no input files");
   if (!std::filesystem::is_directory(directory)) {
-    std::fprintf(stderr, "cbmtool: %s: not a directory\n", directory.c_str());
-    return 3;
+    return Fail(3, directory, "not a directory");
   }
 
   std::map<pid_t, std::size_t> running;  // process -> index of its input

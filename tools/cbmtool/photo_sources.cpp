@@ -28,9 +28,10 @@ bool AddFile(const std::string& path, const std::string& display, std::set<std::
   if (!S_ISREG(info.st_mode)) return false;
   std::error_code error;
   const std::string absolute = fs::weakly_canonical(path, error).string();
-  if (!seen.insert(error ? path : absolute).second) return true;
+  const std::string& key = error ? path : absolute;
+  if (!seen.insert(key).second) return true;
   PhotoSource source;
-  source.path = error ? path : absolute;
+  source.path = key;
   source.display = display;
   source.bytes = static_cast<std::uint64_t>(info.st_size);
   source.mtime_ns =
