@@ -386,10 +386,7 @@ case_host_window() {
   local line
   for line in "--window-id $window" "--root --window-id $window"; do
     # shellcheck disable=SC2086
-    "$E2E_KOVASHOW" $line >"$e2e_work/saver.out" 2>"$e2e_work/saver.err" &
-    saver_pid=$!
-    e2e_pids+=("$saver_pid")
-    saver_started_ns=$(date +%s%N)
+    start_saver $line
     wait_for_picture 400 300 100 200 >/dev/null
     expect_pixel "$shot" 99 199 000000
     [ "$(xdotool search --name '^kovashow' | wc -l)" = 0 ] || fail "[$line] opened a window of its own"
