@@ -37,8 +37,15 @@ wait_for() {
   done
 }
 
+# use_display: DISPLAY names the server that wrote its display number to $e2e_work/display; the
+# desktop variables of the caller's session are cleared.
+use_display() {
+  export DISPLAY=":$(head -n1 "$e2e_work/display")"
+  unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW KOVASHOW_WINDOWED KOVASHOW_SCREEN
+}
+
 # start_x WIDTHxHEIGHT: a fresh Xvfb on a free display number, which it picks itself; DISPLAY
-# names it. The desktop variables of the caller's session are cleared.
+# names it (use_display).
 start_x() {
   command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit "$E2E_SKIP"; }
   local tool
@@ -51,8 +58,7 @@ start_x() {
   xvfb_pid=$!
   e2e_pids+=("$xvfb_pid")
   wait_for "Xvfb to start" 20 xvfb_ready
-  export DISPLAY=":$(head -n1 "$e2e_work/display")"
-  unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW KOVASHOW_WINDOWED KOVASHOW_SCREEN
+  use_display
 }
 
 xvfb_ready() {
@@ -203,6 +209,5 @@ CONF
     fi
     sleep 0.05
   done
-  export DISPLAY=":$(head -n1 "$e2e_work/display")"
-  unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW KOVASHOW_WINDOWED KOVASHOW_SCREEN
+  use_display
 }
