@@ -5,17 +5,16 @@
 
 #include "password/scramble.h"
 #include "platform/kernel.h"
-#include "resources/resources.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "shell/shared_values.h"
+#include "tests/support/saver_module.h"
 
 void DialogTest::SetUp() {
   TempWindowsDirectory::SetUp();
   session_.emplace(640, 480);
   user_.emplace(*session_);
-  SaverInstance = RegisterModule(ModuleResourceTable());
-  LoadString(SaverInstance, kSaverAppNameId, SaverAppName, kSaverAppNameSize);
+  StartSaverModule();
   LoadSaverStrings();
   SaverSettings = {};
   SaverWindow = 0;
