@@ -5,6 +5,7 @@
 
 #include "password/scramble.h"
 #include "platform/kernel.h"
+#include "platform/user.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "shell/shared_values.h"
@@ -51,6 +52,12 @@ void DialogTest::StorePassword(const std::string& typed) {
 
 void DialogTest::SetProtection(bool on) {
   WritePrivateProfileString(SaverAppName, "PWProtected", on ? "1" : "0", "control.ini");
+}
+
+void DialogTest::ExpectMessageBox(const std::string& text, const std::string& caption) {
+  const HWND box = ActiveDialog();
+  EXPECT_EQ(WindowTextOf(box), caption);
+  EXPECT_EQ(WindowTextOf(GetDlgItem(box, -1)), text);
 }
 
 void DialogTest::Snapshot(const std::string& name) {
