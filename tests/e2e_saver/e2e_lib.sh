@@ -120,6 +120,10 @@ expect_pixel() {
   [ "$got" = "$4" ] || fail "pixel ($2, $3) is $got, expected $4"
 }
 
+# grabs: whether the keyboard and the pointer are grabbed, as the X probe ($E2E_X_PROBE) tells,
+# on one line: "keyboard free pointer free " or with "held" for either.
+grabs() { "$E2E_X_PROBE" grabs | tr '\n' ' '; }
+
 # cpu_ticks PID: user plus system time the process has used, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
