@@ -8,7 +8,6 @@
 #include <string>
 
 #include "fuzz/saver_fixture.h"
-#include "platform/kernel.h"
 #include "platform/kernel/path_mapping.h"
 #include "slideshow/picture_catalogue.h"
 
@@ -35,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteInput(world.windows_directory() / kCatalogueFile, data, size);
 
   char directory[kPicturePathSize];
-  GetPrivateProfileString(kPathsSection, kPictureDirectoryKey, "", directory, kPicturePathSize,
-                          kCatalogueFile);
+  ReadPictureDirectory(directory);
   const std::string mapped = MapSystemPath(directory);
   if (mapped.rfind(world.windows_directory().string(), 0) != 0) return -1;
 

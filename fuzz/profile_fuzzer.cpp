@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             kCatalogueFile);
   }
   char directory[kPicturePathSize];
-  GetPrivateProfileString(kPathsSection, kPictureDirectoryKey, "", directory, kPicturePathSize,
-                          kCatalogueFile);
+  ReadPictureDirectory(directory);
   PasswordBuffer stored;
   GetPrivateProfileString(PasswordSection, PasswordKey, "", stored.text, kPasswordBufferSize,
                           ControlIniName);

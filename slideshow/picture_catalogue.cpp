@@ -27,11 +27,15 @@ void PrepareName(const char* name) {
 
 }  // namespace
 
+void ReadPictureDirectory(char (&directory)[kPicturePathSize]) {
+  GetPrivateProfileString(kPathsSection, kPictureDirectoryKey, "", directory, kPicturePathSize,
+                          kCatalogueFile);
+}
+
 bool FormPicturePaths(const char* name, char (&picture_path)[kSharedTextBufferSize],
                       char (&temporary_path)[kPicturePathSize]) {
   char directory[kPicturePathSize];
-  GetPrivateProfileString(kPathsSection, kPictureDirectoryKey, "", directory, kPicturePathSize,
-                          kCatalogueFile);
+  ReadPictureDirectory(directory);
   const int directory_length = lstrlen(directory);
   const bool fits = directory_length + kTemporaryPathExtraChars < kPicturePathSize &&
                     directory_length + kPicturePathExtraChars + lstrlen(name) <

@@ -30,6 +30,9 @@ extern PackedDib CurrentPicture;
 // Reads the list of names and puts the cursor on the first.
 void ReadPictureNames();
 
+// The catalogue's picture directory, "Dest" (default: empty), as it reads now.
+void ReadPictureDirectory(char (&directory)[kPicturePathSize]);
+
 // Forms "<Dest>\<name>.cbm" in `picture_path` and "<Dest>\curpic$.tmp" in `temporary_path`,
 // "Dest" read from the catalogue now (default: empty); false, with neither written, when either
 // would not fit its buffer.

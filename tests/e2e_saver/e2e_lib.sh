@@ -37,8 +37,15 @@ wait_for() {
   done
 }
 
+# use_display: DISPLAY names the server that wrote its display number to $e2e_work/display; the
+# desktop variables of the caller's session are cleared.
+use_display() {
+  export DISPLAY=":$(head -n1 "$e2e_work/display")"
+  unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW KOVASHOW_WINDOWED KOVASHOW_SCREEN
+}
+
 # start_x WIDTHxHEIGHT: a fresh Xvfb on a free display number, which it picks itself; DISPLAY
-# names it. The desktop variables of the caller's session are cleared.
+# names it (use_display).
 start_x() {
   command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit "$E2E_SKIP"; }
   local tool
@@ -51,8 +58,7 @@ start_x() {
   xvfb_pid=$!
   e2e_pids+=("$xvfb_pid")
   wait_for "Xvfb to start" 20 xvfb_ready
-  export DISPLAY=":$(head -n1 "$e2e_work/display")"
-  unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW KOVASHOW_WINDOWED KOVASHOW_SCREEN
+  use_display
 }
 
 xvfb_ready() {
@@ -113,6 +119,10 @@ expect_pixel() {
   got=$(pixel "$1" "$2" "$3")
   [ "$got" = "$4" ] || fail "pixel ($2, $3) is $got, expected $4"
 }
+
+# grabs: whether the keyboard and the pointer are grabbed, as the X probe ($E2E_X_PROBE) tells,
+# on one line: "keyboard free pointer free " or with "held" for either.
+grabs() { "$E2E_X_PROBE" grabs | tr '\n' ' '; }
 
 # cpu_ticks PID: user plus system time the process has used, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -203,6 +213,5 @@ CONF
     fi
     sleep 0.05
   done
-  export DISPLAY=":$(head -n1 "$e2e_work/display")"
-  unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW KOVASHOW_WINDOWED KOVASHOW_SCREEN
+  use_display
 }

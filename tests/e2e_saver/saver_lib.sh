@@ -26,8 +26,11 @@ make_catalogue() {
   export KOVASHOW_WINDIR=$windir
 }
 
+# start_saver [ARGUMENT...]: the saver in the background, with /s unless other arguments are
+# given; sets saver_pid and saver_started_ns.
 start_saver() {
-  "$E2E_KOVASHOW" /s >"$e2e_work/saver.out" 2>"$e2e_work/saver.err" &
+  [ $# -gt 0 ] || set -- /s
+  "$E2E_KOVASHOW" "$@" >"$e2e_work/saver.out" 2>"$e2e_work/saver.err" &
   saver_pid=$!
   e2e_pids+=("$saver_pid")
   saver_started_ns=$(date +%s%N)

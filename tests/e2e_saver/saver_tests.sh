@@ -99,7 +99,7 @@ case_cursor_hidden_and_input_held() {
   start_saver
   wait_for_picture 800 600
   [ "$("$E2E_X_PROBE" cursor)" = "cursor hidden" ] || fail "the pointer shows over the saver"
-  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard held pointer held " ] ||
+  [ "$(grabs)" = "keyboard held pointer held " ] ||
     fail "the saver does not hold the keyboard and the pointer"
   expect_running "the probes"
 }
@@ -197,7 +197,7 @@ case_hostile_picture_folder() {
 protect() { echo 'PWProtected=1' >>"$KOVASHOW_WINDIR/control.ini"; }
 
 expect_input_held() {
-  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard held pointer held " ] ||
+  [ "$(grabs)" = "keyboard held pointer held " ] ||
     fail "after $1 the saver no longer holds the keyboard and the pointer"
   expect_running "$1"
 }
@@ -386,10 +386,7 @@ case_host_window() {
   local line
   for line in "--window-id $window" "--root --window-id $window"; do
     # shellcheck disable=SC2086
-    "$E2E_KOVASHOW" $line >"$e2e_work/saver.out" 2>"$e2e_work/saver.err" &
-    saver_pid=$!
-    e2e_pids+=("$saver_pid")
-    saver_started_ns=$(date +%s%N)
+    start_saver $line
     wait_for_picture 400 300 100 200 >/dev/null
     expect_pixel "$shot" 99 199 000000
     [ "$(xdotool search --name '^kovashow' | wc -l)" = 0 ] || fail "[$line] opened a window of its own"
@@ -399,7 +396,7 @@ case_host_window() {
     local left top
     left=$((100 + $(picture_left 400 300))) top=$((200 + $(picture_top 400 300)))
     shows_picture "$(screenshot after_input)" "$left" "$top" || fail "[$line] a prompt or a change after input"
-    [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard free pointer free " ] ||
+    [ "$(grabs)" = "keyboard free pointer free " ] ||
       fail "[$line] inside a host's window the saver grabbed the input"
     kill "$saver_pid"
     wait_for_end

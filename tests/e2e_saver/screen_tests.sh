@@ -107,9 +107,9 @@ case_mouse() {
 case_cursor_and_grabs() {
   start_x 640x480
   [ "$("$E2E_X_PROBE" cursor)" = "cursor visible" ] || fail "the bare server's cursor reads as hidden"
-  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard free pointer free " ] || fail "grabs before the probe"
+  [ "$(grabs)" = "keyboard free pointer free " ] || fail "grabs before the probe"
   start_probe
-  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard held pointer held " ] ||
+  [ "$(grabs)" = "keyboard held pointer held " ] ||
     fail "the full-screen screen does not hold the keyboard and the pointer"
   probe_ask "cursor off" '^ok' >/dev/null
   [ "$("$E2E_X_PROBE" cursor)" = "cursor hidden" ] || fail "the cursor still shows"
@@ -143,7 +143,7 @@ case_windowed() {
   local window
   window=$(xdotool search --sync --name '^kovashow$' | head -n1)
   xdotool getwindowgeometry "$window" | grep -q 'Geometry: 320x200' || fail "the window is not 320x200"
-  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard free pointer free " ] ||
+  [ "$(grabs)" = "keyboard free pointer free " ] ||
     fail "a window for trying the saver out must not hold the input"
   # The window's top left pixel is the frame's; positions are the window's.
   eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -165,7 +165,7 @@ case_foreign_window() {
   expect_pixel "$shot" 0 0 FFFFFF
   expect_pixel "$shot" 20 10 FF0000
   expect_pixel "$shot" 400 300 000080
-  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard free pointer free " ] ||
+  [ "$(grabs)" = "keyboard free pointer free " ] ||
     fail "inside a host's window the host holds the input, not the saver"
 }
 

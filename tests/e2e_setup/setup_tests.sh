@@ -110,7 +110,7 @@ open_set_up() {
     in_setup $point 008080 || fail "the set-up window is not teal at ($point)"
   done
   [ "$(xdotool getwindowfocus)" = "$setup_window" ] || fail "the set-up window has no focus"
-  [ "$("$E2E_X_PROBE" grabs | tr '\n' ' ')" = "keyboard free pointer free " ] ||
+  [ "$(grabs)" = "keyboard free pointer free " ] ||
     fail "the set-up window holds the input"
   xdotool mousemove $((setup_x + 100)) $((setup_y + 110))
   [ "$("$E2E_X_PROBE" cursor)" = "cursor visible" ] || fail "no pointer over the set-up dialog"

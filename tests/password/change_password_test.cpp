@@ -40,13 +40,12 @@ class dialogs_change_password : public DialogTest {
             0x0F) == BS_DEFPUSHBUTTON;
   }
 
+  using DialogTest::ExpectMessageBox;
   // A message box is up with this text and caption, and with the red stop sign or no icon.
   void ExpectMessageBox(const char* text, const char* caption, bool stop_sign) {
-    const HWND box = ActiveDialog();
-    EXPECT_EQ(WindowTextOf(box), caption);
-    EXPECT_EQ(WindowTextOf(GetDlgItem(box, -1)), text);
+    ExpectMessageBox(std::string(text), std::string(caption));
     RECT rect;
-    GetWindowRect(box, &rect);
+    GetWindowRect(ActiveDialog(), &rect);
     const std::size_t red = session().screen().count_pixels(rect, 0xFF0000);
     if (stop_sign) {
       EXPECT_GT(red, 100u) << "no stop sign";
@@ -120,11 +119,9 @@ TEST_F(dialogs_change_password, APasswordThatCannotBeStoredIsToldAndTheDialogSta
   user()
       .type("Rose").press(VK_TAB).type("Rose").press(VK_RETURN)
       .then([&] {
-        const HWND box = ActiveDialog();
-        EXPECT_EQ(WindowTextOf(box), "Demo");
-        EXPECT_EQ(WindowTextOf(GetDlgItem(box, -1)),
-                  std::string("The settings could not be saved in ") + windows_directory +
-                      "/control.ini: Is a directory.");
+        ExpectMessageBox(std::string("The settings could not be saved in ") + windows_directory +
+                             "/control.ini: Is a directory.",
+                         "Demo");
       })
       .press(VK_RETURN)
       .then([&] {

@@ -44,10 +44,9 @@ class dialogs_prompt : public DialogTest {
   void ExpectIncorrectPasswordBox(HWND prompt) {
     const HWND box = ActiveDialog();
     EXPECT_NE(box, prompt);
-    EXPECT_EQ(WindowTextOf(box), "Demo");
+    ExpectMessageBox("Incorrect password;\n\nCheck your screen saver password and try again.",
+                     "Demo");
     EXPECT_EQ(GetWindowWord(box, GWW_HWNDPARENT), prompt);
-    EXPECT_EQ(WindowTextOf(GetDlgItem(box, -1)),
-              "Incorrect password;\n\nCheck your screen saver password and try again.");
     EXPECT_EQ(SendDlgItemMessage(box, kIcon, STM_GETICON, 0, 0), LoadIcon(0, IDI_HAND));
     EXPECT_FALSE(IsWindowEnabled(prompt)) << "the prompt owns the box";
   }

@@ -26,13 +26,6 @@ class dialogs_configure : public DialogTest {
     return WinMain(SaverInstance, 0, line, 1);
   }
 
-  // A message box is up with this text and caption; Enter dismisses it.
-  void ExpectMessageBox(const std::string& text, const std::string& caption) {
-    const HWND box = ActiveDialog();
-    EXPECT_EQ(WindowTextOf(box), caption);
-    EXPECT_EQ(WindowTextOf(GetDlgItem(box, -1)), text);
-  }
-
   // Files as a user who set the saver up before would have them.
   void StoreEarlierSettings() {
     WritePrivateProfileString(SaverAppName, "Speed", "20", "control.ini");

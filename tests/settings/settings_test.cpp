@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/kernel.h"
-#include "resources/resources.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "shell/shared_values.h"
+#include "tests/support/saver_module.h"
 #include "tests/support/temp_windows_directory.h"
 
 namespace {
@@ -16,8 +16,7 @@ class data_parts_settings : public TempWindowsDirectory {
  protected:
   void SetUp() override {
     TempWindowsDirectory::SetUp();
-    SaverInstance = RegisterModule(ModuleResourceTable());
-    LoadString(SaverInstance, kSaverAppNameId, SaverAppName, kSaverAppNameSize);
+    StartSaverModule();
     LoadSaverStrings();
     SaverSettings = {};
   }

@@ -5,17 +5,17 @@
 
 #include "password/scramble.h"
 #include "platform/kernel.h"
-#include "resources/resources.h"
+#include "platform/user.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "shell/shared_values.h"
+#include "tests/support/saver_module.h"
 
 void DialogTest::SetUp() {
   TempWindowsDirectory::SetUp();
   session_.emplace(640, 480);
   user_.emplace(*session_);
-  SaverInstance = RegisterModule(ModuleResourceTable());
-  LoadString(SaverInstance, kSaverAppNameId, SaverAppName, kSaverAppNameSize);
+  StartSaverModule();
   LoadSaverStrings();
   SaverSettings = {};
   SaverWindow = 0;
@@ -52,6 +52,12 @@ void DialogTest::StorePassword(const std::string& typed) {
 
 void DialogTest::SetProtection(bool on) {
   WritePrivateProfileString(SaverAppName, "PWProtected", on ? "1" : "0", "control.ini");
+}
+
+void DialogTest::ExpectMessageBox(const std::string& text, const std::string& caption) {
+  const HWND box = ActiveDialog();
+  EXPECT_EQ(WindowTextOf(box), caption);
+  EXPECT_EQ(WindowTextOf(GetDlgItem(box, -1)), text);
 }
 
 void DialogTest::Snapshot(const std::string& name) {

@@ -28,6 +28,9 @@ class DialogTest : public TempWindowsDirectory {
   // The scrambled form of a typed password.
   static std::string Scrambled(const std::string& typed);
 
+  // The active window is a message box with this caption and text.
+  static void ExpectMessageBox(const std::string& text, const std::string& caption);
+
   // Saves the screen as a PNG picture in $KOVASHOW_TEST_SHOTS (when set), to look at.
   void Snapshot(const std::string& name);
 

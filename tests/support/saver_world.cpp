@@ -9,7 +9,6 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
-#include "resources/resources.h"
 #include "settings/saver_strings.h"
 #include "shell/main_routine.h"
 #include "shell/saver_default_proc.h"
@@ -17,6 +16,7 @@
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/picture_preparation.h"
+#include "tests/support/saver_module.h"
 
 namespace fs = std::filesystem;
 
@@ -78,9 +78,7 @@ SaverWorld::SaverWorld(int width, int height) : session_(width, height) {
   pictures_ = windows_directory_.path() / "pictures";
   fs::create_directory(pictures_);
 
-  instance_ = RegisterModule(ModuleResourceTable());
-  SaverInstance = instance_;
-  LoadString(instance_, kSaverAppNameId, SaverAppName, kSaverAppNameSize);
+  instance_ = StartSaverModule();
   ResetSaverState();
   SetDispatchObserver([this](const MSG& msg) {
     if (msg.message == WM_TIMER && msg.hwnd != 0 && msg.hwnd == SaverWindow) {

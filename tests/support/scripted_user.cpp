@@ -63,25 +63,22 @@ ScriptedUser& ScriptedUser::press_with_shift(WORD vk) {
   });
 }
 
-ScriptedUser& ScriptedUser::alt(char letter) {
-  return then([this, letter] {
-    const auto upper = static_cast<WORD>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A'
-                                                                         : letter);
+ScriptedUser& ScriptedUser::with_alt(WORD vk, BYTE character) {
+  return then([this, vk, character] {
     const std::uint64_t at = session_.now_ms();
     session_.script(input_events::KeyDown(VK_MENU, 0, true, at));
-    session_.key_press(upper, static_cast<BYTE>(letter), true);
+    session_.key_press(vk, character, true);
     session_.script(input_events::KeyUp(VK_MENU, false, at));
   });
 }
 
-ScriptedUser& ScriptedUser::alt_key(WORD vk) {
-  return then([this, vk] {
-    const std::uint64_t at = session_.now_ms();
-    session_.script(input_events::KeyDown(VK_MENU, 0, true, at));
-    session_.key_press(vk, 0, true);
-    session_.script(input_events::KeyUp(VK_MENU, false, at));
-  });
+ScriptedUser& ScriptedUser::alt(char letter) {
+  const auto upper = static_cast<WORD>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A'
+                                                                       : letter);
+  return with_alt(upper, static_cast<BYTE>(letter));
 }
+
+ScriptedUser& ScriptedUser::alt_key(WORD vk) { return with_alt(vk, 0); }
 
 ScriptedUser& ScriptedUser::click(INT control_id) {
   return click_at([control_id] { return ControlCentre(ActiveDialog(), control_id); });

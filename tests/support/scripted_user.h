@@ -38,6 +38,8 @@ class ScriptedUser {
  private:
   static void Tick(HWND, UINT, UINT, DWORD);
   void Start();
+  // A step: `vk` (typing `character`) pressed while Alt is held.
+  ScriptedUser& with_alt(WORD vk, BYTE character);
 
   HeadlessSession& session_;
   std::deque<std::function<void()>> steps_;
