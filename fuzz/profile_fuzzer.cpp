@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "fuzz/saver_fixture.h"
 #include "password/password_buffer.h"
 #include "platform/kernel.h"
 #include "settings/saver_settings.h"
-#include "settings/saver_strings.h"
-#include "shell/shared_values.h"
 #include "slideshow/picture_catalogue.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/shared_values.h"
 #include "platform/diagnostics.h"
-#include "shell/shared_values.h"
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/slide_renderer.h"
 

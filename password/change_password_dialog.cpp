@@ -2,14 +2,14 @@
 
 #include <initializer_list>
 
+#include "common/save_failure.h"
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "password/password_buffer.h"
 #include "password/scramble.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/control_ids.h"
-#include "settings/save_failure.h"
-#include "settings/saver_strings.h"
-#include "shell/shared_values.h"
 
 HWND OldPasswordEdit = 0;
 HWND NewPasswordEdit = 0;

@@ -1,10 +1,10 @@
 #include "password/check_saver_password.h"
 
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "password/prompt_dialog.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "settings/saver_strings.h"
-#include "shell/shared_values.h"
 
 BOOL CheckSaverPassword(HWND owner) {
   // The flag is read from the file at every check, so a change made meanwhile counts.

@@ -1,8 +1,8 @@
 #include "password/invalid_password_dialog.h"
 
+#include "common/saver_strings.h"
 #include "platform/user.h"
 #include "resources/control_ids.h"
-#include "settings/saver_strings.h"
 
 WORD InvalidPasswordDismissed = 0;
 

@@ -1,12 +1,12 @@
 #include "password/prompt_dialog.h"
 
+#include "common/saver_strings.h"
 #include "password/invalid_password_dialog.h"
 #include "password/password_buffer.h"
 #include "password/scramble.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/control_ids.h"
-#include "settings/saver_strings.h"
 
 WORD InvalidPasswordShowing = 0;
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/save_failure.h"
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "password/change_password_dialog.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/control_ids.h"
-#include "settings/save_failure.h"
 #include "settings/saver_settings.h"
-#include "settings/saver_strings.h"
-#include "shell/shared_values.h"
 
 HWND OkButton = 0;
 HWND SetPasswordButton = 0;

@@ -1,8 +1,8 @@
 #include "settings/saver_settings.h"
 
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "platform/kernel.h"
-#include "settings/saver_strings.h"
-#include "shell/shared_values.h"
 
 SaverSettingsRecord SaverSettings{};
 

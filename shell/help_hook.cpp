@@ -1,7 +1,7 @@
 #include "shell/help_hook.h"
 
+#include "common/shared_values.h"
 #include "platform/user.h"
-#include "shell/shared_values.h"
 
 HOOKPROC HelpHookInstance = nullptr;
 HOOKPROC PreviousHelpHook = nullptr;

@@ -1,14 +1,14 @@
 #include "shell/main_routine.h"
 
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/module.h"
 #include "platform/user.h"
 #include "settings/configure_dialog.h"
-#include "settings/saver_strings.h"
 #include "shell/help_hook.h"
 #include "shell/saver_mode.h"
-#include "shell/shared_values.h"
 #include "slideshow/saver_window_proc.h"
 
 namespace {

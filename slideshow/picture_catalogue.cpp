@@ -1,8 +1,8 @@
 #include "slideshow/picture_catalogue.h"
 
 #include "codec/picture_file.h"
+#include "common/shared_values.h"
 #include "platform/kernel.h"
-#include "shell/shared_values.h"
 #include "slideshow/picture_preparation.h"
 
 char PictureNames[kPictureNamesSize] = {};

@@ -4,8 +4,8 @@
 // which also receives the temporary bitmap file "curpic$.tmp". The catalogue is only read.
 #pragma once
 
+#include "common/shared_values.h"
 #include "platform/types.h"
-#include "shell/shared_values.h"
 #include "slideshow/bitmap_file.h"
 
 inline constexpr char kCatalogueFile[] = "kovashow.ini";

@@ -1,10 +1,10 @@
 #include "slideshow/saver_window_proc.h"
 
+#include "common/saver_strings.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "saverdefault/saver_default_proc.h"
 #include "settings/saver_settings.h"
-#include "settings/saver_strings.h"
-#include "shell/saver_default_proc.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/picture_preparation.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "common/shared_values.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/saver_settings.h"
-#include "shell/shared_values.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"
 

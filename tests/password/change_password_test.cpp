@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "common/shared_values.h"
 #include "password/change_password_dialog.h"
 #include "platform/diagnostics.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
 #include "resources/control_ids.h"
-#include "shell/shared_values.h"
 #include "tests/support/dialog_fixture.h"
 
 namespace {

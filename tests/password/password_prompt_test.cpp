@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "common/shared_values.h"
 #include "password/check_saver_password.h"
 #include "platform/diagnostics.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/control_ids.h"
-#include "shell/shared_values.h"
 #include "tests/support/dialog_fixture.h"
 
 namespace {

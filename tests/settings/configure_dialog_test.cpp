@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "common/shared_values.h"
 #include "platform/diagnostics.h"
 #include "platform/kernel.h"
 #include "platform/module.h"
 #include "platform/user.h"
 #include "resources/control_ids.h"
-#include "shell/shared_values.h"
 #include "tests/support/dialog_fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "platform/kernel.h"
 #include "settings/saver_settings.h"
-#include "settings/saver_strings.h"
-#include "shell/shared_values.h"
 #include "tests/support/saver_module.h"
 #include "tests/support/temp_windows_directory.h"
 

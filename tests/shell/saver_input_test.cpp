@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/shared_values.h"
 #include "platform/diagnostics.h"
 #include "platform/headless/input_events.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
-#include "shell/saver_default_proc.h"
-#include "shell/shared_values.h"
+#include "saverdefault/saver_default_proc.h"
 #include "tests/support/saver_world.h"
 
 namespace {

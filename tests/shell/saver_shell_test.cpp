@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/shared_values.h"
 #include "platform/diagnostics.h"
 #include "platform/module.h"
 #include "platform/user.h"
 #include "shell/help_hook.h"
 #include "shell/main_routine.h"
-#include "shell/shared_values.h"
 #include "tests/support/saver_world.h"
 
 namespace {

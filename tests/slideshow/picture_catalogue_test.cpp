@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "codec/picture_file.h"
+#include "common/shared_values.h"
 #include "platform/diagnostics.h"
 #include "platform/kernel.h"
-#include "shell/shared_values.h"
 #include "slideshow/picture_catalogue.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/temp_windows_directory.h"

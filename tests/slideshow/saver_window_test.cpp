@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/shared_values.h"
 #include "platform/diagnostics.h"
 #include "platform/user.h"
-#include "shell/shared_values.h"
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/saver_window_proc.h"
 #include "slideshow/slide_renderer.h"

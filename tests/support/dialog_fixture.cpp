@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "password/scramble.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/saver_settings.h"
-#include "settings/saver_strings.h"
-#include "shell/shared_values.h"
 #include "tests/support/saver_module.h"
 
 void DialogTest::SetUp() {

@@ -2,11 +2,11 @@
 // SaverInstance naming it and the saver's name loaded into SaverAppName.
 #pragma once
 
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "platform/kernel.h"
 #include "platform/module.h"
 #include "platform/resources.h"
-#include "settings/saver_strings.h"
-#include "shell/shared_values.h"
 
 inline HINSTANCE StartSaverModule() {
   SaverInstance = RegisterModule(ModuleResourceTable());

@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "codec/picture_file.h"
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
-#include "settings/saver_strings.h"
+#include "saverdefault/saver_default_proc.h"
 #include "shell/main_routine.h"
-#include "shell/saver_default_proc.h"
-#include "shell/shared_values.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/picture_preparation.h"

@@ -1,4 +1,4 @@
-#include "shell/shared_values.h"
+#include "common/shared_values.h"
 
 HINSTANCE SaverInstance = 0;
 char SaverAppName[kSaverAppNameSize] = {};

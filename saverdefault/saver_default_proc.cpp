@@ -1,10 +1,10 @@
-#include "shell/saver_default_proc.h"
+#include "saverdefault/saver_default_proc.h"
 
 #include <cstdlib>
 
+#include "common/shared_values.h"
 #include "password/check_saver_password.h"
 #include "platform/user.h"
-#include "shell/shared_values.h"
 
 WORD CursorTracked = 0;
 POINT TrackedCursorPos{0, 0};

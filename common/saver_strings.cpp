@@ -1,7 +1,7 @@
-#include "settings/saver_strings.h"
+#include "common/saver_strings.h"
 
+#include "common/shared_values.h"
 #include "platform/kernel.h"
-#include "shell/shared_values.h"
 
 char PasswordFlagKey[22] = {};
 char ControlIniName[13] = {};

@@ -1,12 +1,12 @@
-#include "settings/save_failure.h"
+#include "common/save_failure.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "common/saver_strings.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "settings/saver_strings.h"
 
 void TellSaveFailed(HWND owner, LPCSTR file) {
   const char* reason = std::strerror(errno);
