@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/saver_fixture.h"
-#include "platform/kernel/path_mapping.h"
+#include "platform/machine_files.h"
 #include "slideshow/picture_catalogue.h"
 
 namespace {

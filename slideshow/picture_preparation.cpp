@@ -4,7 +4,7 @@
 #include <future>
 #include <string>
 
-#include "platform/kernel/path_mapping.h"
+#include "platform/machine_files.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/kernel/ansi_charset.h"
+#include "platform/charset.h"
 #include "platform/sdl2/key_codes.h"
 
 namespace {

@@ -16,12 +16,8 @@
 #include <set>
 #include <thread>
 
-#include "platform/kernel/file_replace.h"
-#include "platform/kernel/key_list.h"
-#include "platform/kernel/path_mapping.h"
-#include "platform/kernel/profile_text.h"
-#include "platform/kernel/utf8_text.h"
-#include "platform/kernel/windows_directory.h"
+#include "platform/charset.h"
+#include "platform/machine_files.h"
 #include "slideshow/picture_catalogue.h"
 #include "tools/cbmtool/import_manifest.h"
 #include "tools/cbmtool/import_options.h"

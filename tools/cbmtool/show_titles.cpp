@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/kernel/utf8_text.h"
+#include "platform/charset.h"
 
 namespace {
 
