@@ -38,7 +38,7 @@ Outcome RunTool(const TempDir& dir, const std::string& arguments) {
   return RunShell(dir, "'" CBMTOOL_PATH "' " + arguments);
 }
 
-TEST(codec_cbmtool, PacksAndUnpacksFilesAndStandardStreams) {
+TEST(cbmtool_commands, PacksAndUnpacksFilesAndStandardStreams) {
   TempDir dir;
   const Bytes input = TextLikeBytes(50000);
   WriteFile(dir.Path("in.txt"), input);
@@ -54,7 +54,7 @@ TEST(codec_cbmtool, PacksAndUnpacksFilesAndStandardStreams) {
   EXPECT_EQ(ReadFile(dir.Path("version.txt")), FromText("cbmtool " KOVASHOW_VERSION "\n"));
 }
 
-TEST(codec_cbmtool, PacksAndUnpacksSeveralFilesInParallelEachAsAlone) {
+TEST(cbmtool_commands, PacksAndUnpacksSeveralFilesInParallelEachAsAlone) {
   TempDir dir;
   const Bytes inputs[] = {TextLikeBytes(40000), BmpLikeBytes(60000), RepetitiveBytes(30000)};
   const char* names[] = {"a.txt", "b.bmp", "c.dat"};
@@ -85,7 +85,7 @@ TEST(codec_cbmtool, PacksAndUnpacksSeveralFilesInParallelEachAsAlone) {
   EXPECT_EQ(RunTool(dir, "pack -j 2 a.txt").exit_code, 1);
 }
 
-TEST(codec_cbmtool, ReplacesTheFileBehindALinkAndKeepsItsMode) {
+TEST(cbmtool_commands, ReplacesTheFileBehindALinkAndKeepsItsMode) {
   TempDir dir;
   WriteFile(dir.Path("in.cbm"), FromHex("6B 46 C2 EC 08 20"));
   WriteFile(dir.Path("target"), FromText("old"));
@@ -99,7 +99,7 @@ TEST(codec_cbmtool, ReplacesTheFileBehindALinkAndKeepsItsMode) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST(codec_cbmtool, FailuresNameTheFileAndTheReason) {
+TEST(cbmtool_commands, FailuresNameTheFileAndTheReason) {
   TempDir dir;
   WriteFile(dir.Path("good.cbm"), FromHex("6B 46 C2 EC 08 20"));
   WriteFile(dir.Path("cut.cbm"), FromHex("6B 46 C2"));
@@ -146,7 +146,7 @@ TEST(codec_cbmtool, FailuresNameTheFileAndTheReason) {
 
 // As with gzip: no picture data to or from a terminal unless forced (the terminal is a pseudo
 // terminal that `script` gives the command).
-TEST(codec_cbmtool, PictureDataNeverMeetsATerminalUnlessForced) {
+TEST(cbmtool_commands, PictureDataNeverMeetsATerminalUnlessForced) {
   TempDir dir;
   WriteFile(dir.Path("in.txt"), FromText("some text"));
   WriteFile(dir.Path("in.cbm"), FromHex("6B 46 C2 EC 08 20"));
@@ -172,7 +172,7 @@ TEST(codec_cbmtool, PictureDataNeverMeetsATerminalUnlessForced) {
 
 // A pack or unpack ended by a signal leaves no part of its output behind (the signal is sent
 // once the temporary output exists; the input waits on a pipe meanwhile).
-TEST(codec_cbmtool, ASignalRemovesThePartlyWrittenOutput) {
+TEST(cbmtool_commands, ASignalRemovesThePartlyWrittenOutput) {
   TempDir dir;
   WriteFile(dir.Path("in.txt"), TextLikeBytes(100000));
   for (const char* signal_name : {"INT", "TERM", "HUP"}) {

@@ -35,9 +35,9 @@ struct EnvironmentCase {
   friend void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class user_entry_environment : public ::testing::TestWithParam<EnvironmentCase> {};
+class entry_environment : public ::testing::TestWithParam<EnvironmentCase> {};
 
-TEST_P(user_entry_environment, SettingsAreReadOrRefusedWithTheVariablesName) {
+TEST_P(entry_environment, SettingsAreReadOrRefusedWithTheVariablesName) {
   const EnvironmentCase& c = GetParam();
   environment = c.variables;
   EnvironmentSettings settings;
@@ -53,7 +53,7 @@ TEST_P(user_entry_environment, SettingsAreReadOrRefusedWithTheVariablesName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    user_environment, user_entry_environment,
+    Cases, entry_environment,
     ::testing::Values(
         EnvironmentCase{"Nothing", {}, true, 0, 0, 0},
         EnvironmentCase{"Headless", {{"KOVASHOW_SCREEN", "1024x768"}}, true, 1024, 768, 0},
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                         0, 0}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-class user_entry_files : public ::testing::Test {
+class entry_files : public ::testing::Test {
  protected:
   void SetUp() override {
     directory = std::filesystem::temp_directory_path() /
@@ -90,7 +90,7 @@ class user_entry_files : public ::testing::Test {
 
 // Only a command line of the host's options runs the saver in its window; anything else, near
 // misses included, stays the module's own command line.
-TEST(user_entry_host, OnlyTheHostsOptionsNameItsWindow) {
+TEST(entry_host, OnlyTheHostsOptionsNameItsWindow) {
   struct Case {
     const char* line;
     bool root;
@@ -113,7 +113,7 @@ TEST(user_entry_host, OnlyTheHostsOptionsNameItsWindow) {
 
 // With a key that ends nothing (a prompt took it), the tick after the limit is the run's last:
 // its snapshot is written and overran() tells the entry to end the run.
-TEST_F(user_entry_files, TickObserverOverrunsWhenTheKeyDoesNotEndTheRun) {
+TEST_F(entry_files, TickObserverOverrunsWhenTheKeyDoesNotEndTheRun) {
   HeadlessSession session(64, 48);
   ASSERT_NE(RegisterLoggedClass(), 0);
   HWND w = CreateLoggedPopup(RECT{0, 0, 64, 48});
@@ -131,7 +131,7 @@ TEST_F(user_entry_files, TickObserverOverrunsWhenTheKeyDoesNotEndTheRun) {
   EXPECT_TRUE(std::filesystem::exists(directory / "tick-0003.png"));
 }
 
-TEST_F(user_entry_files, SecondInstanceSeesTheFirstUntilItEnds) {
+TEST_F(entry_files, SecondInstanceSeesTheFirstUntilItEnds) {
   auto first = std::make_unique<InstanceLock>(directory.string());
   EXPECT_FALSE(first->another_instance_runs());
   {
@@ -145,7 +145,7 @@ TEST_F(user_entry_files, SecondInstanceSeesTheFirstUntilItEnds) {
   EXPECT_FALSE(InstanceLock((directory / "missing").string()).another_instance_runs());
 }
 
-TEST_F(user_entry_files, TickObserverSnapshotsEachTickAndPressesAKeyAtTheLimit) {
+TEST_F(entry_files, TickObserverSnapshotsEachTickAndPressesAKeyAtTheLimit) {
   HeadlessSession session(64, 48);
   ASSERT_NE(RegisterLoggedClass(), 0);
   HWND w = CreateLoggedPopup(RECT{0, 0, 64, 48});

@@ -10,9 +10,9 @@
 
 namespace {
 
-class gdiDibBounds : public GdiFrameTest {};
+class gdi_dib_bounds : public GdiFrameTest {};
 
-TEST_F(gdiDibBounds, RowsPastTheEndOfTheBlockAreNotDrawn) {
+TEST_F(gdi_dib_bounds, RowsPastTheEndOfTheBlockAreNotDrawn) {
   // An 8 x 8 24-bit picture whose block ends half-way through its second row.
   std::vector<std::uint8_t> bytes = InfoHeader(8, 8, 24);
   for (int i = 0; i < 8 + 4; ++i) AppendBytes(bytes, {0x00, 0x00, 0xFF});  // red
@@ -27,7 +27,7 @@ TEST_F(gdiDibBounds, RowsPastTheEndOfTheBlockAreNotDrawn) {
   EXPECT_EQ(ChangedPixels(), 12);
 }
 
-TEST_F(gdiDibBounds, ColourTableIsReadOnlyAsFarAsTheDescriptionsBlock) {
+TEST_F(gdi_dib_bounds, ColourTableIsReadOnlyAsFarAsTheDescriptionsBlock) {
   // A header that implies 256 colours in a block holding 10; the rows are in a block of their own.
   std::vector<std::uint8_t> description = InfoHeader(2, 1, 8);
   for (int i = 0; i < 10; ++i) AppendTable(description, {IndexColour(i)});
@@ -40,7 +40,7 @@ TEST_F(gdiDibBounds, ColourTableIsReadOnlyAsFarAsTheDescriptionsBlock) {
   EXPECT_EQ(Pixel(1, 0), 0u);  // no entry 12: black
 }
 
-TEST_F(gdiDibBounds, BitsOutsideAnyGlobalBlockAreNotDrawn) {
+TEST_F(gdi_dib_bounds, BitsOutsideAnyGlobalBlockAreNotDrawn) {
   const GlobalBytes info(InfoHeader(2, 1, 24));
   const std::vector<std::uint8_t> bits(8, 0xFF);
   EXPECT_EQ(
@@ -49,7 +49,7 @@ TEST_F(gdiDibBounds, BitsOutsideAnyGlobalBlockAreNotDrawn) {
   EXPECT_EQ(ChangedPixels(), 0);
 }
 
-TEST_F(gdiDibBounds, ADescriptionOfTheCallersOwnIsTrustedOnlyUpToTheLargestHeaderKind) {
+TEST_F(gdi_dib_bounds, ADescriptionOfTheCallersOwnIsTrustedOnlyUpToTheLargestHeaderKind) {
   const GlobalBytes bits({0x00, 0xFF, 0x00, 0x00});  // one green pixel
   std::vector<std::uint8_t> own = InfoHeader(1, 1, 24);
   EXPECT_EQ(StretchDIBits(dc_, 0, 0, 1, 1, 0, 0, 1, 1, bits.data(),
@@ -63,7 +63,7 @@ TEST_F(gdiDibBounds, ADescriptionOfTheCallersOwnIsTrustedOnlyUpToTheLargestHeade
   EXPECT_EQ(Pixel(1, 0), kBackground);
 }
 
-TEST_F(gdiDibBounds, RunLengthDataEndingInsideAnAbsoluteRunOrADeltaStopsThere) {
+TEST_F(gdi_dib_bounds, RunLengthDataEndingInsideAnAbsoluteRunOrADeltaStopsThere) {
   struct Case {
     const char* name;
     std::vector<std::uint8_t> runs;
@@ -88,7 +88,7 @@ TEST_F(gdiDibBounds, RunLengthDataEndingInsideAnAbsoluteRunOrADeltaStopsThere) {
   }
 }
 
-TEST_F(gdiDibBounds, HugeClaimedSizesDrawOnlyWhatTheBlockHolds) {
+TEST_F(gdi_dib_bounds, HugeClaimedSizesDrawOnlyWhatTheBlockHolds) {
   // 2^31 - 1 pixels square: neither the rows nor the decoded runs may be taken at their word.
   for (const DWORD compression : {BI_RGB, BI_RLE8}) {
     SCOPED_TRACE(compression);
@@ -114,7 +114,7 @@ TEST_F(gdiDibBounds, HugeClaimedSizesDrawOnlyWhatTheBlockHolds) {
   }
 }
 
-TEST_F(gdiDibBounds, PaletteCountPastTheBlockGivesTheEntriesThatAreThere) {
+TEST_F(gdi_dib_bounds, PaletteCountPastTheBlockGivesTheEntriesThatAreThere) {
   std::vector<std::uint8_t> bytes;
   Append16(bytes, 0x300);
   Append16(bytes, 300);  // claims 300 entries

@@ -159,9 +159,9 @@ std::vector<DepthCase> DepthCases() {
   };
 }
 
-class gdiDibDepths : public GdiFrameTest {};
+class gdi_dib_depths : public GdiFrameTest {};
 
-TEST_F(gdiDibDepths, EachDepthAndHeaderKindDrawsItsColoursAtBothCalls) {
+TEST_F(gdi_dib_depths, EachDepthAndHeaderKindDrawsItsColoursAtBothCalls) {
   for (const DepthCase& c : DepthCases()) {
     SCOPED_TRACE(c.name);
     ClearFrame();
@@ -183,7 +183,7 @@ TEST_F(gdiDibDepths, EachDepthAndHeaderKindDrawsItsColoursAtBothCalls) {
 // Index 10 * row + column (rows from the top): every pixel of a picture up to 10 x 25 distinct.
 int Grid(int x, int y) { return 10 * y + x; }
 
-class gdiDibPlacement : public GdiFrameTest {
+class gdi_dib_placement : public GdiFrameTest {
  protected:
   // Draws `width` x `height` of Grid with StretchDIBits onto the destination rectangle.
   INT Stretch(int width, int height, INT dx, INT dy, INT dw, INT dh, INT sx, INT sy, INT sw, INT sh,
@@ -202,7 +202,7 @@ class gdiDibPlacement : public GdiFrameTest {
   }
 };
 
-TEST_F(gdiDibPlacement, StretchingSamplesTheSourcePixelUnderEachDestinationCentre) {
+TEST_F(gdi_dib_placement, StretchingSamplesTheSourcePixelUnderEachDestinationCentre) {
   struct Case {
     const char* name;
     int width, height;
@@ -234,7 +234,7 @@ TEST_F(gdiDibPlacement, StretchingSamplesTheSourcePixelUnderEachDestinationCentr
   }
 }
 
-TEST_F(gdiDibPlacement, SourceOriginIsTheBottomLeftCornerOfABottomUpBitmapOnly) {
+TEST_F(gdi_dib_placement, SourceOriginIsTheBottomLeftCornerOfABottomUpBitmapOnly) {
   Stretch(4, 4, 0, 0, 2, 2, 0, 0, 2, 2);
   EXPECT_EQ(Shown(0, 0), Grid(0, 2));  // the lower-left quarter
   EXPECT_EQ(Shown(1, 1), Grid(1, 3));
@@ -244,7 +244,7 @@ TEST_F(gdiDibPlacement, SourceOriginIsTheBottomLeftCornerOfABottomUpBitmapOnly) 
   EXPECT_EQ(Shown(1, 1), Grid(1, 1));
 }
 
-TEST_F(gdiDibPlacement, SetDIBitsToDeviceDrawsOnlyTheSuppliedScanLines) {
+TEST_F(gdi_dib_placement, SetDIBitsToDeviceDrawsOnlyTheSuppliedScanLines) {
   // Bits of scan lines 1 and 2 of a 4 x 4 picture (scan 0 is the bottom row).
   std::size_t offset = 0;
   std::vector<std::uint8_t> whole = IndexedDib(4, 4, Grid, offset);
@@ -263,7 +263,7 @@ TEST_F(gdiDibPlacement, SetDIBitsToDeviceDrawsOnlyTheSuppliedScanLines) {
   }
 }
 
-TEST_F(gdiDibPlacement, PartsBeyondTheScreenAndOutsideTheVisibleRegionAreCutOff) {
+TEST_F(gdi_dib_placement, PartsBeyondTheScreenAndOutsideTheVisibleRegionAreCutOff) {
   std::size_t offset = 0;
   const GlobalBytes dib(IndexedDib(10, 25, Grid, offset));
   // A window whose client area starts at (10, 2) and shows in two pieces.
@@ -282,7 +282,7 @@ TEST_F(gdiDibPlacement, PartsBeyondTheScreenAndOutsideTheVisibleRegionAreCutOff)
   }
 }
 
-TEST_F(gdiDibPlacement, RefusedCallsDrawNothing) {
+TEST_F(gdi_dib_placement, RefusedCallsDrawNothing) {
   std::size_t offset = 0;
   const GlobalBytes dib(IndexedDib(4, 4, Grid, offset));
   const std::uint8_t* bits = dib.data() + offset;
@@ -298,7 +298,7 @@ TEST_F(gdiDibPlacement, RefusedCallsDrawNothing) {
   EXPECT_EQ(ChangedPixels(), 0);
 }
 
-TEST_F(gdiDibPlacement, DescriptionsThatCannotBeDrawnAreRefused) {
+TEST_F(gdi_dib_placement, DescriptionsThatCannotBeDrawnAreRefused) {
   struct Case {
     const char* name;
     std::vector<std::uint8_t> header;

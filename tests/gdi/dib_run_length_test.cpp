@@ -9,7 +9,7 @@
 
 namespace {
 
-class gdiDibRunLength : public GdiFrameTest {
+class gdi_dib_run_length : public GdiFrameTest {
  protected:
   // Draws the encoded picture 1:1 at (2, 3) and checks it against `expected`: rows from the
   // bottom, as the runs go, -1 where the runs leave the pixel alone.
@@ -42,7 +42,7 @@ class gdiDibRunLength : public GdiFrameTest {
   }
 };
 
-TEST_F(gdiDibRunLength, EightBitRunsAbsoluteRunsDeltaAndEnds) {
+TEST_F(gdi_dib_run_length, EightBitRunsAbsoluteRunsDeltaAndEnds) {
   const std::vector<std::uint8_t> runs = {
       3, 1,                // three of index 1
       0, 3,  2, 3, 4, 0,   // absolute 2 3 4, padded to an even length
@@ -61,7 +61,7 @@ TEST_F(gdiDibRunLength, EightBitRunsAbsoluteRunsDeltaAndEnds) {
       {{1, 1, 1, 2, 3, 4}, {5, 5, -1, -1, -1, -1}, {-1, -1, -1, -1, 6, 6}, {7, 8, 9, 10, 11, 11}});
 }
 
-TEST_F(gdiDibRunLength, FourBitRunsAlternateTheirTwoIndices) {
+TEST_F(gdi_dib_run_length, FourBitRunsAlternateTheirTwoIndices) {
   const std::vector<std::uint8_t> runs = {
       5, 0x12,                       // 1 2 1 2 1
       0, 3,    0x34, 0x50,           // absolute 3 4 5: only the 3 is inside the width
@@ -74,7 +74,7 @@ TEST_F(gdiDibRunLength, FourBitRunsAlternateTheirTwoIndices) {
                {{1, 2, 1, 2, 1, 3}, {6, 7, 8, 9, 10, -1}, {-1, -1, -1, 11, 12, -1}});
 }
 
-TEST_F(gdiDibRunLength, StretchedRunLengthPictureSamplesLikeAnUncompressedOne) {
+TEST_F(gdi_dib_run_length, StretchedRunLengthPictureSamplesLikeAnUncompressedOne) {
   // Two rows of three: bottom 1 2 3, top 4 5 6; enlarged to 6 x 4.
   std::vector<std::uint8_t> bytes = InfoHeader(3, 2, 8, BI_RLE8);
   for (int i = 0; i < 256; ++i) AppendTable(bytes, {IndexColour(i)});

@@ -10,7 +10,7 @@
 
 namespace {
 
-class gdiIcons : public GdiFrameTest {};
+class gdi_icons : public GdiFrameTest {};
 
 constexpr LPCSTR kRows[] = {"0.", "1F", "2"};  // the last row is short: its missing pixel is clear
 constexpr IconResource kIcon[] = {
@@ -23,7 +23,7 @@ constexpr IconResource kIcon[] = {
 };
 const ModuleResources kModule{{"ICONTEST", "icons", {}, 0, 0}, {}, {}, kIcon};
 
-TEST_F(gdiIcons, ModuleIconIsDrawnWithItsTransparentPixelsLeftAlone) {
+TEST_F(gdi_icons, ModuleIconIsDrawnWithItsTransparentPixelsLeftAlone) {
   const HINSTANCE instance = RegisterModule(kModule);
   const HICON icon = LoadIcon(instance, MAKEINTRESOURCE(5));
   ASSERT_NE(icon, 0);
@@ -45,7 +45,7 @@ TEST_F(gdiIcons, ModuleIconIsDrawnWithItsTransparentPixelsLeftAlone) {
   EXPECT_EQ(ChangedPixels(), 1);
 }
 
-TEST_F(gdiIcons, SystemIconsAreThirtyTwoSquareWithClearCorners) {
+TEST_F(gdi_icons, SystemIconsAreThirtyTwoSquareWithClearCorners) {
   std::set<HICON> handles;
   for (LPCSTR name : {IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK}) {
     SCOPED_TRACE(RESOURCE_ID(name));
@@ -67,7 +67,7 @@ TEST_F(gdiIcons, SystemIconsAreThirtyTwoSquareWithClearCorners) {
   EXPECT_EQ(LoadIcon(0, MAKEINTRESOURCE(1)), 0);
 }
 
-TEST_F(gdiIcons, StopSignIsARedDiscWithAWhiteCross) {
+TEST_F(gdi_icons, StopSignIsARedDiscWithAWhiteCross) {
   ASSERT_TRUE(DrawIcon(dc_, 0, 0, LoadIcon(0, IDI_HAND)));
   EXPECT_EQ(Pixel(16, 16), 0xFFFFFFu);  // where the bars cross
   EXPECT_EQ(Pixel(16, 4), 0xFF0000u);   // the disc above the cross

@@ -8,9 +8,9 @@
 
 namespace {
 
-class gdiObjects : public GdiFrameTest {};
+class gdi_objects : public GdiFrameTest {};
 
-TEST_F(gdiObjects, StockBrushesFillWithTheirColoursAndTheNullBrushWithNothing) {
+TEST_F(gdi_objects, StockBrushesFillWithTheirColoursAndTheNullBrushWithNothing) {
   const struct {
     INT stock;
     std::uint32_t pixel;
@@ -35,7 +35,7 @@ TEST_F(gdiObjects, StockBrushesFillWithTheirColoursAndTheNullBrushWithNothing) {
   EXPECT_EQ(ChangedPixels(), 0);
 }
 
-TEST_F(gdiObjects, FillRectIsClippedToTheVisibleRegionAndReportsWhatChanged) {
+TEST_F(gdi_objects, FillRectIsClippedToTheVisibleRegionAndReportsWhatChanged) {
   Retarget(POINT{5, 5}, {RECT{5, 5, 15, 10}, RECT{20, 5, 25, 10}});
   TakeScreenDirty();
   const RECT client{-5, -5, 100, 100};
@@ -51,7 +51,7 @@ TEST_F(gdiObjects, FillRectIsClippedToTheVisibleRegionAndReportsWhatChanged) {
   EXPECT_EQ(dirty->bottom, 10);
 }
 
-TEST_F(gdiObjects, FrameRectDrawsAOnePixelBorder) {
+TEST_F(gdi_objects, FrameRectDrawsAOnePixelBorder) {
   const HBRUSH brush = CreateSolidBrush(RGB(0x11, 0x22, 0x33));
   const RECT rect{1, 1, 5, 4};
   EXPECT_NE(FrameRect(dc_, &rect, brush), 0);
@@ -62,7 +62,7 @@ TEST_F(gdiObjects, FrameRectDrawsAOnePixelBorder) {
   EXPECT_EQ(DeleteObject(brush), TRUE);
 }
 
-TEST_F(gdiObjects, CreatedObjectsAreCountedUntilDeletedAndStockOnesNever) {
+TEST_F(gdi_objects, CreatedObjectsAreCountedUntilDeletedAndStockOnesNever) {
   const int dcs = LiveObjects(ObjectKind::DeviceContext);
   const int brushes = LiveObjects(ObjectKind::Brush);
   const int fonts = LiveObjects(ObjectKind::Font);
@@ -98,7 +98,7 @@ TEST_F(gdiObjects, CreatedObjectsAreCountedUntilDeletedAndStockOnesNever) {
   EXPECT_EQ(LiveObjects(ObjectKind::Palette), palettes);
 }
 
-TEST_F(gdiObjects, SelectedObjectsCannotBeDeletedUntilDeselected) {
+TEST_F(gdi_objects, SelectedObjectsCannotBeDeletedUntilDeselected) {
   const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
   const HGDIOBJ previous = SelectObject(dc_, brush);
   EXPECT_EQ(previous, GetStockObject(WHITE_BRUSH));
@@ -107,7 +107,7 @@ TEST_F(gdiObjects, SelectedObjectsCannotBeDeletedUntilDeselected) {
   EXPECT_EQ(DeleteObject(brush), TRUE);
 }
 
-TEST_F(gdiObjects, FreshDeviceContextHasThePlatformDefaults) {
+TEST_F(gdi_objects, FreshDeviceContextHasThePlatformDefaults) {
   EXPECT_EQ(GetStretchBltMode(dc_), BLACKONWHITE);
   EXPECT_EQ(SetStretchBltMode(dc_, COLORONCOLOR), BLACKONWHITE);
   EXPECT_EQ(GetStretchBltMode(dc_), COLORONCOLOR);

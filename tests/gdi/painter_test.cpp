@@ -10,9 +10,9 @@
 
 namespace {
 
-class gdiPainter : public GdiFrameTest {};
+class gdi_painter : public GdiFrameTest {};
 
-TEST_F(gdiPainter, PushButtonHasRoundedBlackFrameBevelAndFace) {
+TEST_F(gdi_painter, PushButtonHasRoundedBlackFrameBevelAndFace) {
   const RECT button{2, 2, 12, 10};
   const RECT caption = painter::DrawPushButton(dc_, button, false, false);
   EXPECT_EQ(Pixel(2, 2), kBackground);  // corners left alone
@@ -34,7 +34,7 @@ TEST_F(gdiPainter, PushButtonHasRoundedBlackFrameBevelAndFace) {
   EXPECT_EQ(pressed.left, 6);
 }
 
-TEST_F(gdiPainter, FocusRectangleInvertsEveryOtherBorderPixelAndUndoesItself) {
+TEST_F(gdi_painter, FocusRectangleInvertsEveryOtherBorderPixelAndUndoesItself) {
   const RECT rect{1, 1, 6, 4};
   painter::DrawFocusRect(dc_, rect);
   EXPECT_EQ(Pixel(1, 1), kBackground ^ 0xFFFFFFu);
@@ -46,7 +46,7 @@ TEST_F(gdiPainter, FocusRectangleInvertsEveryOtherBorderPixelAndUndoesItself) {
   EXPECT_EQ(ChangedPixels(), 0);
 }
 
-TEST_F(gdiPainter, LinesLeaveOutTheirEndPoint) {
+TEST_F(gdi_painter, LinesLeaveOutTheirEndPoint) {
   painter::DrawLine(dc_, POINT{1, 1}, POINT{5, 1}, painter::kBlack);
   painter::DrawLine(dc_, POINT{1, 3}, POINT{4, 6}, painter::kBlack);
   EXPECT_EQ(ChangedPixels(), 4 + 3);
@@ -56,7 +56,7 @@ TEST_F(gdiPainter, LinesLeaveOutTheirEndPoint) {
   EXPECT_EQ(Pixel(4, 6), kBackground);
 }
 
-TEST_F(gdiPainter, SunkenBevelPutsTheShadowAboveAndToTheLeft) {
+TEST_F(gdi_painter, SunkenBevelPutsTheShadowAboveAndToTheLeft) {
   painter::DrawBevel(dc_, RECT{0, 0, 6, 6}, painter::Bevel::Sunken, 1, 1);
   EXPECT_EQ(Pixel(0, 3), 0x808080u);
   EXPECT_EQ(Pixel(3, 0), 0x808080u);
@@ -65,7 +65,7 @@ TEST_F(gdiPainter, SunkenBevelPutsTheShadowAboveAndToTheLeft) {
   EXPECT_EQ(Pixel(2, 2), kBackground);
 }
 
-TEST_F(gdiPainter, TextHelpersAgreeWithTheTextCalls) {
+TEST_F(gdi_painter, TextHelpersAgreeWithTheTextCalls) {
   const HFONT font = CreatePointFont("MS Sans Serif", 8, FALSE);
   const HGDIOBJ previous = SelectObject(dc_, font);
   const std::string text = "Password";

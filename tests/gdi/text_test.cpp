@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
 
-class gdiText : public GdiFrameTest {
+class gdi_text : public GdiFrameTest {
  protected:
   void SetUp() override {
     GdiFrameTest::SetUp();
@@ -47,7 +47,7 @@ class gdiText : public GdiFrameTest {
   }
 };
 
-TEST_F(gdiText, SystemFontAndDialogFontMetrics) {
+TEST_F(gdi_text, SystemFontAndDialogFontMetrics) {
   TEXTMETRIC system{};
   ASSERT_TRUE(GetTextMetrics(dc_, &system));
   EXPECT_EQ(system.tmHeight, 16);
@@ -71,7 +71,7 @@ TEST_F(gdiText, SystemFontAndDialogFontMetrics) {
 
 // The slide renderer's title and banner: one line, centred, at the bottom or top edge, on an
 // opaque white box exactly as wide as the text and as high as the font.
-TEST_F(gdiText, SlideTitleAndBannerSitCentredOnWhiteBoxesAtTheEdges) {
+TEST_F(gdi_text, SlideTitleAndBannerSitCentredOnWhiteBoxesAtTheEdges) {
   struct Case {
     const char* name;
     UINT format;
@@ -99,7 +99,7 @@ TEST_F(gdiText, SlideTitleAndBannerSitCentredOnWhiteBoxesAtTheEdges) {
   }
 }
 
-TEST_F(gdiText, AmpersandsArePrefixesUnlessNoPrefixIsGiven) {
+TEST_F(gdi_text, AmpersandsArePrefixesUnlessNoPrefixIsGiven) {
   struct Case {
     const char* text;
     UINT format;
@@ -135,7 +135,7 @@ TEST_F(gdiText, AmpersandsArePrefixesUnlessNoPrefixIsGiven) {
   }
 }
 
-TEST_F(gdiText, LineFeedsAndWordBreaksMakeLinesAndCalcRectMeasuresThem) {
+TEST_F(gdi_text, LineFeedsAndWordBreaksMakeLinesAndCalcRectMeasuresThem) {
   RECT measured{3, 4, 3, 4};
   EXPECT_EQ(DrawText(dc_, "ab\ncde", -1, &measured, DT_CALCRECT), 32);
   EXPECT_EQ(measured.right, 3 + Width("cde"));
@@ -155,7 +155,7 @@ TEST_F(gdiText, LineFeedsAndWordBreaksMakeLinesAndCalcRectMeasuresThem) {
   EXPECT_EQ(DrawText(dc_, "abc de", -1, &tight, DT_WORDBREAK | DT_CALCRECT), 32);
 }
 
-TEST_F(gdiText, TextIsClippedToItsRectangleUnlessNoClipIsGiven) {
+TEST_F(gdi_text, TextIsClippedToItsRectangleUnlessNoClipIsGiven) {
   RECT narrow{10, 0, 14, 16};
   DrawText(dc_, "abc", -1, &narrow, DT_SINGLELINE);
   RECT painted = Painted();
@@ -168,7 +168,7 @@ TEST_F(gdiText, TextIsClippedToItsRectangleUnlessNoClipIsGiven) {
   EXPECT_EQ(painted.right, 10 + Width("abc"));
 }
 
-TEST_F(gdiText, TransparentTextBlendsOverTheBackgroundInItsColour) {
+TEST_F(gdi_text, TransparentTextBlendsOverTheBackgroundInItsColour) {
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, RGB(255, 0, 0));
   EXPECT_TRUE(TextOut(dc_, 0, 0, "Hello", 5));
@@ -184,7 +184,7 @@ TEST_F(gdiText, TransparentTextBlendsOverTheBackgroundInItsColour) {
   EXPECT_TRUE(All(0, 16, kWidth, kHeight, kBlack));
 }
 
-TEST_F(gdiText, AnsiCharactersAboveTheAsciiRangeHaveGlyphsAndControlsHaveNone) {
+TEST_F(gdi_text, AnsiCharactersAboveTheAsciiRangeHaveGlyphsAndControlsHaveNone) {
   EXPECT_GT(Width("\x80"), 0);  // the euro sign of code page 1252
   EXPECT_GT(Width("\xE9"), 0);  // e acute
   EXPECT_EQ(Width("\x01\x1F\x7F"), 0);

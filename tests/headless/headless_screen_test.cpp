@@ -14,7 +14,7 @@ namespace {
 using input_events::KeyDown;
 using input_events::MouseMove;
 
-TEST(user_headless_screen, ClockJumpsToTheNextScriptedInputOrTheDeadline) {
+TEST(headless_screen, ClockJumpsToTheNextScriptedInputOrTheDeadline) {
   HeadlessScreen screen(10, 10);
   screen.script(KeyDown('B', 'b', false, 500));
   screen.script(KeyDown('A', 'a', false, 200));
@@ -34,7 +34,7 @@ TEST(user_headless_screen, ClockJumpsToTheNextScriptedInputOrTheDeadline) {
   EXPECT_EQ(screen.now_ms(), 500u);
 }
 
-TEST(user_headless_screen, DeliveredMovesPutTheCursorThereClamped) {
+TEST(headless_screen, DeliveredMovesPutTheCursorThereClamped) {
   HeadlessScreen screen(50, 40);
   EXPECT_EQ(screen.cursor_position().x, 25);
   EXPECT_EQ(screen.cursor_position().y, 20);
@@ -63,7 +63,7 @@ std::vector<std::uint32_t> ReadPng(const std::string& path, int& width, int& hei
   return pixels;
 }
 
-TEST(user_headless_screen, SavedPngHoldsTheFramebuffer) {
+TEST(headless_screen, SavedPngHoldsTheFramebuffer) {
   HeadlessScreen screen(3, 2);
   Surface& f = screen.frame();
   f.pixels[0] = 0x123456;
@@ -86,7 +86,7 @@ TEST(user_headless_screen, SavedPngHoldsTheFramebuffer) {
   EXPECT_EQ(pixels[1], 0u);
 }
 
-TEST(user_headless_screen, UnwritablePngNamesTheFileAndLeavesNothing) {
+TEST(headless_screen, UnwritablePngNamesTheFileAndLeavesNothing) {
   HeadlessScreen screen(2, 2);
   std::string path = "/nonexistent-dir-for-kovashow/tick-0001.png";
   std::string error;

@@ -27,7 +27,7 @@ constexpr char kWrongOld[] =
 constexpr char kMismatch[] =
     "The values for New Password and Retype New Password do not match.\n\nTry again.";
 
-class dialogs_change_password : public DialogTest {
+class password_change_dialog : public DialogTest {
  protected:
   INT Run() {
     return DialogBox(SaverInstance, MAKEINTRESOURCE(kChangePasswordDialogId), 0,
@@ -64,7 +64,7 @@ bool HelpWindowShown() {
   return window && WindowTextOf(window).rfind("Help - ", 0) == 0;
 }
 
-TEST_F(dialogs_change_password, NoPasswordStoredEnterCancelsUntilANewOneIsTyped) {
+TEST_F(password_change_dialog, NoPasswordStoredEnterCancelsUntilANewOneIsTyped) {
   user()
       .then([&] {
         EXPECT_FALSE(ControlEnabled(kOldField));
@@ -100,7 +100,7 @@ TEST_F(dialogs_change_password, NoPasswordStoredEnterCancelsUntilANewOneIsTyped)
 }
 
 // A "control.ini" that was there keeps its permissions when the password is written into it.
-TEST_F(dialogs_change_password, ExistingControlIniKeepsItsPermissions) {
+TEST_F(password_change_dialog, ExistingControlIniKeepsItsPermissions) {
   WriteFile("control.ini", "[Other]\nKey=1\n");
   ASSERT_EQ(chmod(PathOf("control.ini").c_str(), 0640), 0);
   user().type("Rose").press(VK_TAB).type("Rose").press(VK_RETURN);
@@ -112,7 +112,7 @@ TEST_F(dialogs_change_password, ExistingControlIniKeepsItsPermissions) {
 
 // A password that could not be stored is told, and the dialog stays: the user must not believe
 // the saver protected by a password that is not there.
-TEST_F(dialogs_change_password, APasswordThatCannotBeStoredIsToldAndTheDialogStays) {
+TEST_F(password_change_dialog, APasswordThatCannotBeStoredIsToldAndTheDialogStays) {
   std::filesystem::create_directory(PathOf("control.ini"));
   char windows_directory[144];
   GetWindowsDirectory(windows_directory, sizeof windows_directory);
@@ -134,7 +134,7 @@ TEST_F(dialogs_change_password, APasswordThatCannotBeStoredIsToldAndTheDialogSta
   EXPECT_EQ(StoredPassword(), Scrambled("ROSE"));
 }
 
-TEST_F(dialogs_change_password, RightOldPasswordInAnyCaseChangesOrRemovesIt) {
+TEST_F(password_change_dialog, RightOldPasswordInAnyCaseChangesOrRemovesIt) {
   struct Case {
     const char* old_typed;
     const char* new_typed;
@@ -171,7 +171,7 @@ TEST_F(dialogs_change_password, RightOldPasswordInAnyCaseChangesOrRemovesIt) {
   }
 }
 
-TEST_F(dialogs_change_password, WrongOldPasswordEmptiesTheFields) {
+TEST_F(password_change_dialog, WrongOldPasswordEmptiesTheFields) {
   for (const char* old_typed : {"", "tulips"}) {
     SCOPED_TRACE(old_typed);
     StorePassword("Tulip");
@@ -199,7 +199,7 @@ TEST_F(dialogs_change_password, WrongOldPasswordEmptiesTheFields) {
   }
 }
 
-TEST_F(dialogs_change_password, MismatchEmptiesNewAndRetype) {
+TEST_F(password_change_dialog, MismatchEmptiesNewAndRetype) {
   user()
       .type("Rose")
       .press(VK_TAB)
@@ -218,7 +218,7 @@ TEST_F(dialogs_change_password, MismatchEmptiesNewAndRetype) {
   EXPECT_EQ(StoredPassword(), "(missing)");
 }
 
-TEST_F(dialogs_change_password, EachFieldTakesNoTwentyFirstCharacter) {
+TEST_F(password_change_dialog, EachFieldTakesNoTwentyFirstCharacter) {
   StorePassword("abcdefghijklmnopqrst");
   const std::string typed = "abcdefghijklmnopqrstuvwxyz";
   user().type(typed);
@@ -234,7 +234,7 @@ TEST_F(dialogs_change_password, EachFieldTakesNoTwentyFirstCharacter) {
   EXPECT_EQ(StoredPassword(), Scrambled("ABCDEFGHIJKLMNOPQRST"));
 }
 
-TEST_F(dialogs_change_password, HelpUnavailableSaysSoAndTheDialogStays) {
+TEST_F(password_change_dialog, HelpUnavailableSaysSoAndTheDialogStays) {
   InjectFault(Fault::WinHelp);
   user()
       .type("Rose")
@@ -255,7 +255,7 @@ TEST_F(dialogs_change_password, HelpUnavailableSaysSoAndTheDialogStays) {
 }
 
 // The help window answers the keyboard like a dialog while the change-password dialog runs.
-TEST_F(dialogs_change_password, HelpWindowClosesWithEscape) {
+TEST_F(password_change_dialog, HelpWindowClosesWithEscape) {
   user()
       .alt('h')
       .then([] { EXPECT_TRUE(HelpWindowShown()); })
@@ -270,7 +270,7 @@ TEST_F(dialogs_change_password, HelpWindowClosesWithEscape) {
 
 // Once help was started, every later close of the dialog asks help to quit, also after an
 // opening in which help was never asked for.
-TEST_F(dialogs_change_password, HelpQuitsAtEveryCloseOnceStarted) {
+TEST_F(password_change_dialog, HelpQuitsAtEveryCloseOnceStarted) {
   HelpStarted = 0;
   HWND dialog = 0;
   user()

@@ -20,7 +20,7 @@ namespace {
 using namespace password_prompt_ids;
 
 
-class dialogs_prompt : public DialogTest {
+class password_prompt : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
@@ -54,7 +54,7 @@ class dialogs_prompt : public DialogTest {
   HWND saver_ = 0;
 };
 
-TEST_F(dialogs_prompt, NoPromptWithoutProtection) {
+TEST_F(password_prompt, NoPromptWithoutProtection) {
   struct Case {
     const char* name;
     std::optional<const char*> flag;
@@ -73,7 +73,7 @@ TEST_F(dialogs_prompt, NoPromptWithoutProtection) {
 
 // A running protected saver stays protected when control.ini can no longer be read (its last
 // contents count, the password too); a control.ini that was deleted means no protection.
-TEST_F(dialogs_prompt, AnUnreadableControlIniKeepsTheSaverProtected) {
+TEST_F(password_prompt, AnUnreadableControlIniKeepsTheSaverProtected) {
   StorePassword("Secret");
   user().press(VK_ESCAPE);
   EXPECT_FALSE(CheckSaverPassword(saver_));  // the saver has read its settings
@@ -93,7 +93,7 @@ TEST_F(dialogs_prompt, AnUnreadableControlIniKeepsTheSaverProtected) {
   EXPECT_EQ(user().steps_run(), 5);
 }
 
-TEST_F(dialogs_prompt, EntriesAgainstTheStoredPassword) {
+TEST_F(password_prompt, EntriesAgainstTheStoredPassword) {
   struct Case {
     std::optional<const char*> stored;  // typed form; nullopt: no key
     const char* typed;
@@ -132,7 +132,7 @@ TEST_F(dialogs_prompt, EntriesAgainstTheStoredPassword) {
   }
 }
 
-TEST_F(dialogs_prompt, PromptIsCentredOverTheDisabledSaver) {
+TEST_F(password_prompt, PromptIsCentredOverTheDisabledSaver) {
   user()
       .then([&] {
         const HWND prompt = ActiveDialog();
@@ -156,7 +156,7 @@ TEST_F(dialogs_prompt, PromptIsCentredOverTheDisabledSaver) {
 
 // Alt+F4, the system menu's greyed Close, the task list, hot keys and window switching do
 // nothing while the prompt is up, nor does the display losing the focus; Cancel ends it.
-TEST_F(dialogs_prompt, PromptSwallowsClosingAndSwitching) {
+TEST_F(password_prompt, PromptSwallowsClosingAndSwitching) {
   HWND prompt = 0;
   user()
       .then([&] { prompt = ActiveDialog(); })
@@ -186,7 +186,7 @@ TEST_F(dialogs_prompt, PromptSwallowsClosingAndSwitching) {
 
 // The box keeps the activation until it is dismissed; then the prompt is gone, and the next
 // check opens a new prompt with an empty field.
-TEST_F(dialogs_prompt, IncorrectPasswordBoxThenAFreshPrompt) {
+TEST_F(password_prompt, IncorrectPasswordBoxThenAFreshPrompt) {
   StorePassword("Secret");
   HWND prompt = 0;
   HWND box = 0;
@@ -210,7 +210,7 @@ TEST_F(dialogs_prompt, IncorrectPasswordBoxThenAFreshPrompt) {
   EXPECT_TRUE(CheckSaverPassword(saver_));
 }
 
-TEST_F(dialogs_prompt, FieldTakesNoTwentyFirstCharacter) {
+TEST_F(password_prompt, FieldTakesNoTwentyFirstCharacter) {
   StorePassword("abcdefghijklmnopqrst");  // 20 characters
   user()
       .type("abcdefghijklmnopqrstuvwxy")
@@ -219,7 +219,7 @@ TEST_F(dialogs_prompt, FieldTakesNoTwentyFirstCharacter) {
   EXPECT_TRUE(CheckSaverPassword(saver_));
 }
 
-TEST_F(dialogs_prompt, PromptThatCannotBeMadeAnswersNo) {
+TEST_F(password_prompt, PromptThatCannotBeMadeAnswersNo) {
   for (const Fault fault : {Fault::MakeProcInstance, Fault::CreateDialog}) {
     const int instances_before = LiveObjects(ObjectKind::ProcInstance);
     InjectFault(fault);

@@ -16,7 +16,7 @@ std::string Scrambled(std::string text) {
   return buffer;
 }
 
-TEST(data_parts_scramble, AcceptableCharacters) {
+TEST(password_scramble, AcceptableCharacters) {
   const unsigned refused[] = {0x00, 0x20, 0x3D, 0x5B, 0x5D, 0x7F, 0x90, 0x93, 0x9F};
   const unsigned accepted[] = {0x21, 0x3C, 0x3E, 0x5A, 0x5C, 0x5E,
                                0x7E, 0x91, 0x92, 0xA0, 0xFF};
@@ -32,7 +32,7 @@ TEST(data_parts_scramble, AcceptableCharacters) {
   EXPECT_NE(PasswordMixChar, 0);
 }
 
-TEST(data_parts_scramble, MixCharUsesTheLowByteAndSkipsRefusedResults) {
+TEST(password_scramble, MixCharUsesTheLowByteAndSkipsRefusedResults) {
   struct Case {
     char in;
     WORD value;
@@ -55,7 +55,7 @@ TEST(data_parts_scramble, MixCharUsesTheLowByteAndSkipsRefusedResults) {
   }
 }
 
-TEST(data_parts_scramble, KnownTexts) {
+TEST(password_scramble, KnownTexts) {
   // Worked through by hand from the passes; these are stored values, so they must not change.
   // "A": forward only: 0x41 ^ 1 = 0x40, then ^ 0x4B = 0x0B is skipped.
   EXPECT_EQ(Scrambled("A"), "@");
@@ -65,7 +65,7 @@ TEST(data_parts_scramble, KnownTexts) {
   EXPECT_EQ(Scrambled(""), "");
 }
 
-TEST(data_parts_scramble, Properties) {
+TEST(password_scramble, Properties) {
   const std::string texts[] = {"secret", "Secret", "SECRET", "a b c", "\xE9t\xE9", "\xC9T\xC9",
                                "12345678901234567890", "==[[]]", "\x01\x02\x7F"};
   for (const std::string& text : texts) {

@@ -19,7 +19,7 @@ namespace {
 using namespace configure_ids;
 
 
-class dialogs_configure : public DialogTest {
+class settings_configure_dialog : public DialogTest {
  protected:
   INT RunSetUp() {
     char line[] = "/c";
@@ -38,7 +38,7 @@ class dialogs_configure : public DialogTest {
   }
 };
 
-TEST_F(dialogs_configure, OpensWithDefaultsWhenNothingIsStored) {
+TEST_F(settings_configure_dialog, OpensWithDefaultsWhenNothingIsStored) {
   user()
       .then([&] {
         EXPECT_EQ(WindowTextOf(ActiveDialog()), "Screen Saver Sampler");
@@ -57,7 +57,7 @@ TEST_F(dialogs_configure, OpensWithDefaultsWhenNothingIsStored) {
   EXPECT_EQ(EntryCount(), 0u) << "cancelling wrote a file";
 }
 
-TEST_F(dialogs_configure, ConfirmingWritesTheSettingsAndMakesThisSaverCurrent) {
+TEST_F(settings_configure_dialog, ConfirmingWritesTheSettingsAndMakesThisSaverCurrent) {
   user()
       .type("10")                 // the minutes field has the focus, its text selected
       .press(VK_TAB)
@@ -82,7 +82,7 @@ TEST_F(dialogs_configure, ConfirmingWritesTheSettingsAndMakesThisSaverCurrent) {
   EXPECT_EQ(Permissions("control.ini"), 0600u) << "the file that holds the password is private";
 }
 
-TEST_F(dialogs_configure, TimeoutInSecondsForTheMinutesTyped) {
+TEST_F(settings_configure_dialog, TimeoutInSecondsForTheMinutesTyped) {
   struct Case {
     const char* minutes;
     const char* seconds_written;
@@ -101,13 +101,13 @@ TEST_F(dialogs_configure, TimeoutInSecondsForTheMinutesTyped) {
   }
 }
 
-TEST_F(dialogs_configure, EmptiedSecondsAreStoredAsZero) {
+TEST_F(settings_configure_dialog, EmptiedSecondsAreStoredAsZero) {
   user().press(VK_TAB).press(VK_BACK).press(VK_RETURN);
   RunSetUp();
   EXPECT_EQ(Profile("control.ini", SaverAppName, "Speed"), "0");
 }
 
-TEST_F(dialogs_configure, PasswordSwitchEnablesSetPasswordAtOnce) {
+TEST_F(settings_configure_dialog, PasswordSwitchEnablesSetPasswordAtOnce) {
   user()
       .click(kPasswordSwitch)
       .then([&] {
@@ -126,7 +126,7 @@ TEST_F(dialogs_configure, PasswordSwitchEnablesSetPasswordAtOnce) {
 }
 
 // Every way of cancelling, after changes on screen, leaves every file byte for byte as it was.
-TEST_F(dialogs_configure, CancellingLeavesEveryFileAsItWas) {
+TEST_F(settings_configure_dialog, CancellingLeavesEveryFileAsItWas) {
   struct Way {
     const char* name;
     std::function<void(ScriptedUser&)> cancel;
@@ -170,7 +170,7 @@ TEST_F(dialogs_configure, CancellingLeavesEveryFileAsItWas) {
 // A settings file that cannot be written is told by name and reason, nothing is written after
 // it, and the dialog stays open: a failed save never looks like a good one. Once the cause is
 // gone, OK saves everything.
-TEST_F(dialogs_configure, AFailedWriteIsToldAndTheDialogStaysForAnotherTry) {
+TEST_F(settings_configure_dialog, AFailedWriteIsToldAndTheDialogStaysForAnotherTry) {
   struct Case {
     const char* blocked;
     bool win_ini_written;
@@ -214,7 +214,7 @@ TEST_F(dialogs_configure, AFailedWriteIsToldAndTheDialogStaysForAnotherTry) {
   }
 }
 
-TEST_F(dialogs_configure, StoredSettingsAreShown) {
+TEST_F(settings_configure_dialog, StoredSettingsAreShown) {
   StoreEarlierSettings();
   SetProtection(true);
   user()
@@ -232,7 +232,7 @@ TEST_F(dialogs_configure, StoredSettingsAreShown) {
 
 // F1 on each control that can have the focus: one help box each, and the control never sees
 // the key. The focus goes round the dialog with Tab.
-TEST_F(dialogs_configure, F1OnEveryControlShowsTheHelpBoxOnce) {
+TEST_F(settings_configure_dialog, F1OnEveryControlShowsTheHelpBoxOnce) {
   SetProtection(true);  // so that "Set Password..." can take the focus too
   const INT tab_order[] = {kMinutesField, kSecondsField, kStretchBox, kTitlesBox, IDOK,
                            IDCANCEL,      kPasswordSwitch, kSetPasswordButton};
@@ -267,7 +267,7 @@ TEST_F(dialogs_configure, F1OnEveryControlShowsTheHelpBoxOnce) {
 
 // A key-down of F1 that carries no window still asks for help: the hook starts from the active
 // window, the dialog in front of the user.
-TEST_F(dialogs_configure, F1WithoutAWindowHelpsTheActiveDialog) {
+TEST_F(settings_configure_dialog, F1WithoutAWindowHelpsTheActiveDialog) {
   user()
       .then([] { PostMessage(0, WM_KEYDOWN, VK_F1, 0); })
       .then([&] { ExpectMessageBox("Insert your call to WinHelp() here.", "Demo"); })
@@ -280,7 +280,7 @@ TEST_F(dialogs_configure, F1WithoutAWindowHelpsTheActiveDialog) {
 // The labels of the two fields come last in the template, so their mnemonics give the focus to
 // the first tab stop after them, the minutes field; with two controls on 'S', the one after the
 // focus wins.
-TEST_F(dialogs_configure, MnemonicsFollowTheTemplateOrder) {
+TEST_F(settings_configure_dialog, MnemonicsFollowTheTemplateOrder) {
   SetProtection(true);
   user()
       .press(VK_TAB)
@@ -300,7 +300,7 @@ TEST_F(dialogs_configure, MnemonicsFollowTheTemplateOrder) {
 
 // The change-password dialog runs inside the set-up dialog, which is disabled meanwhile; F1
 // there opens help; afterwards, whether it ended with OK or Cancel, the focus is on OK.
-TEST_F(dialogs_configure, ChangePasswordDialogNestsAndGivesTheFocusToOk) {
+TEST_F(settings_configure_dialog, ChangePasswordDialogNestsAndGivesTheFocusToOk) {
   struct Case {
     const char* name;
     std::function<void(ScriptedUser&)> close;

@@ -12,7 +12,7 @@
 
 namespace {
 
-class data_parts_settings : public TempWindowsDirectory {
+class settings_store : public TempWindowsDirectory {
  protected:
   void SetUp() override {
     TempWindowsDirectory::SetUp();
@@ -22,7 +22,7 @@ class data_parts_settings : public TempWindowsDirectory {
   }
 };
 
-TEST_F(data_parts_settings, StringsFitTheirBuffersWhole) {
+TEST_F(settings_store, StringsFitTheirBuffersWhole) {
   struct Case {
     UINT id;
     const char* buffer;
@@ -54,7 +54,7 @@ TEST_F(data_parts_settings, StringsFitTheirBuffersWhole) {
   EXPECT_STREQ(SaverTitle, "Demo");
 }
 
-TEST_F(data_parts_settings, DefaultsWithoutAnyFile) {
+TEST_F(settings_store, DefaultsWithoutAnyFile) {
   ReadSettings();
   EXPECT_EQ(SaverSettings.Speed, 50);
   EXPECT_EQ(SaverSettings.FullScreen, 0);
@@ -64,7 +64,7 @@ TEST_F(data_parts_settings, DefaultsWithoutAnyFile) {
   EXPECT_EQ(EntryCount(), 0u) << "reading creates no file";
 }
 
-TEST_F(data_parts_settings, StoredValuesAreRead) {
+TEST_F(settings_store, StoredValuesAreRead) {
   WriteFile("CONTROL.INI",
             "[ScreenSaver]\nPassword=X\n"
             "[zentor screen saver]\nSpeed=10\nFull Screen=1\nShow Text=0\nPWProtected=1\n");
@@ -77,7 +77,7 @@ TEST_F(data_parts_settings, StoredValuesAreRead) {
   EXPECT_EQ(SaverSettings.TimeoutMinutes, 10);
 }
 
-TEST_F(data_parts_settings, TimeoutSecondsGiveMinutes) {
+TEST_F(settings_store, TimeoutSecondsGiveMinutes) {
   struct Case {
     std::string stored;
     INT minutes;
@@ -97,7 +97,7 @@ TEST_F(data_parts_settings, TimeoutSecondsGiveMinutes) {
   }
 }
 
-TEST_F(data_parts_settings, WriteSettingStoresUnsignedDecimalText) {
+TEST_F(settings_store, WriteSettingStoresUnsignedDecimalText) {
   WriteSetting(SaverAppName, kSpeedKey, 0);
   WriteSetting(SaverAppName, kFullScreenKey, 65535);
   WriteSetting(SaverAppName, PasswordFlagKey, 1);

@@ -43,7 +43,7 @@ ProgramRun RunSaverProgram(SaverWorld& world, int ticks = 3) {
   return run;
 }
 
-TEST(saver_program, OneSaverAtATimeASecondEndsAtOnceWithCodeZero) {
+TEST(shell_program, OneSaverAtATimeASecondEndsAtOnceWithCodeZero) {
   for (const bool another_runs : {false, true}) {
     SaverWorld world(64, 48);
     world.write_catalogue({Picture("a", "Alpha", SolidPicture(8, 8, kRed)),
@@ -61,7 +61,7 @@ TEST(saver_program, OneSaverAtATimeASecondEndsAtOnceWithCodeZero) {
 // With protection on, the scripted key opens the password prompt and nobody answers it: the
 // run still ends, at the tick after the key, with a line saying why and an exit code of its own
 // (and the last snapshot shows the prompt that kept it going).
-TEST(saver_program, AHeadlessRunThatTheKeyDoesNotEndStopsAtTheNextTick) {
+TEST(shell_program, AHeadlessRunThatTheKeyDoesNotEndStopsAtTheNextTick) {
   SaverWorld world(64, 48);
   world.write_catalogue({Picture("a", "Alpha", SolidPicture(8, 8, kRed))});
   world.write_settings({.speed = 5, .password_protected = 1});

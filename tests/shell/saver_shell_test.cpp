@@ -52,10 +52,10 @@ struct CommandLineCase {
 
 void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
 
-class saver_command_line : public ::testing::TestWithParam<CommandLineCase> {};
+class shell_command_line : public ::testing::TestWithParam<CommandLineCase> {};
 
 // Escape ends either mode: it is input to the saver and Cancel to the set-up dialog.
-TEST_P(saver_command_line, WholeLineCaseIgnoredPicksTheMode) {
+TEST_P(shell_command_line, WholeLineCaseIgnoredPicksTheMode) {
   const CommandLineCase& c = GetParam();
   SaverWorld world(320, 240);
   Prepare(world);
@@ -84,7 +84,7 @@ TEST_P(saver_command_line, WholeLineCaseIgnoredPicksTheMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, saver_command_line,
+    Lines, shell_command_line,
     ::testing::Values(CommandLineCase{"/s", Mode::Saver}, CommandLineCase{"-s", Mode::Saver},
                       CommandLineCase{"s", Mode::Saver}, CommandLineCase{"/S", Mode::Saver},
                       CommandLineCase{"-S", Mode::Saver},
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"//s", Mode::SetUpUnowned},
                       CommandLineCase{"/p", Mode::SetUpUnowned}));
 
-TEST(saver_shell, ASecondSaverMakesNoWindowAndEndsAtOnce) {
+TEST(shell_modes, ASecondSaverMakesNoWindowAndEndsAtOnce) {
   SaverWorld world(320, 240);
   Prepare(world);
   const int windows = LiveObjects(ObjectKind::Window);
@@ -117,7 +117,7 @@ TEST(saver_shell, ASecondSaverMakesNoWindowAndEndsAtOnce) {
 std::vector<std::pair<WORD, BOOL>> pen_calls;
 void RecordPenCall(WORD flags, BOOL do_register) { pen_calls.emplace_back(flags, do_register); }
 
-TEST(saver_shell, ThePenExtensionIsRegisteredAtStartAndReleasedAtTheEnd) {
+TEST(shell_modes, ThePenExtensionIsRegisteredAtStartAndReleasedAtTheEnd) {
   struct Case {
     const char* what;
     const char* line;
@@ -138,7 +138,7 @@ TEST(saver_shell, ThePenExtensionIsRegisteredAtStartAndReleasedAtTheEnd) {
   }
 }
 
-TEST(saver_shell, WithoutAPenExtensionNothingIsRegistered) {
+TEST(shell_modes, WithoutAPenExtensionNothingIsRegistered) {
   SaverWorld world(320, 240);
   Prepare(world);
   pen_calls.clear();
@@ -149,7 +149,7 @@ TEST(saver_shell, WithoutAPenExtensionNothingIsRegistered) {
 
 // What the platform can refuse, and what the module then does: the exit code, whether the show
 // ran, and whether the F1 hook was in place while it did.
-TEST(saver_shell, PlatformFailuresEndCleanly) {
+TEST(shell_modes, PlatformFailuresEndCleanly) {
   struct Case {
     const char* what;
     const char* line;
@@ -192,9 +192,9 @@ TEST(saver_shell, PlatformFailuresEndCleanly) {
 }
 
 // The hook called as a dialog's loop calls it, over a dialog with a control in a group box.
-class saver_help_hook : public ::testing::Test {
+class shell_help_hook : public ::testing::Test {
  protected:
-  saver_help_hook() : world_(320, 240) {
+  shell_help_hook() : world_(320, 240) {
     SaverHelpMessage = RegisterWindowMessage(SaverAppName);
     dialog_ = MakeWindow(world_.instance(), WS_POPUP | WS_VISIBLE, 0);
     group_ = MakeWindow(world_.instance(), WS_CHILD | WS_VISIBLE, dialog_);
@@ -204,7 +204,7 @@ class saver_help_hook : public ::testing::Test {
     PreviousHelpHook = SetWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
     passed_on = 0;
   }
-  ~saver_help_hook() override {
+  ~shell_help_hook() override {
     UnhookWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
     UnhookWindowsHook(WH_MSGFILTER, RecordPassedOn);
     PreviousHelpHook = nullptr;
@@ -230,7 +230,7 @@ class saver_help_hook : public ::testing::Test {
   static inline int passed_on = 0;
 };
 
-TEST_F(saver_help_hook, F1InADialogBecomesOneHelpMessageToTheDialog) {
+TEST_F(shell_help_hook, F1InADialogBecomesOneHelpMessageToTheDialog) {
   struct Case {
     const char* what;
     INT code;
@@ -266,7 +266,7 @@ TEST_F(saver_help_hook, F1InADialogBecomesOneHelpMessageToTheDialog) {
   }
 }
 
-TEST_F(saver_help_hook, F1WithNoWindowAndNoActiveWindowIsPassedOn) {
+TEST_F(shell_help_hook, F1WithNoWindowAndNoActiveWindowIsPassedOn) {
   SetActiveWindow(0);
   ASSERT_EQ(GetActiveWindow(), 0);
   MSG msg{};
@@ -279,7 +279,7 @@ TEST_F(saver_help_hook, F1WithNoWindowAndNoActiveWindowIsPassedOn) {
 }  // namespace
 
 // F1 in the running set-up dialog reaches the dialog as one help message, never as a key.
-TEST(saver_shell, F1InTheSetUpDialogIsOneHelpMessageToTheDialog) {
+TEST(shell_modes, F1InTheSetUpDialogIsOneHelpMessageToTheDialog) {
   SaverWorld world(640, 480);
   Prepare(world);
   HWND dialog = 0;  // the window active just before F1: the set-up dialog

@@ -9,7 +9,7 @@
 
 namespace {
 
-class data_parts_bitmap : public TempWindowsDirectory {
+class slideshow_bitmap_file : public TempWindowsDirectory {
  protected:
   void SetUp() override {
     TempWindowsDirectory::SetUp();
@@ -33,7 +33,7 @@ class data_parts_bitmap : public TempWindowsDirectory {
 // An 8-bit picture of 4 x 2 pixels with a full colour table.
 BmpLayout EightBit() { return BmpLayout{}; }
 
-TEST_F(data_parts_bitmap, HeaderSizes) {
+TEST_F(slideshow_bitmap_file, HeaderSizes) {
   for (std::uint32_t size = 0; size <= 64; ++size) {
     BmpLayout layout = EightBit();
     layout.header_size = size;
@@ -49,7 +49,7 @@ TEST_F(data_parts_bitmap, HeaderSizes) {
   }
 }
 
-TEST_F(data_parts_bitmap, ColourTables) {
+TEST_F(slideshow_bitmap_file, ColourTables) {
   struct Case {
     const char* what;
     BmpLayout layout;
@@ -93,7 +93,7 @@ TEST_F(data_parts_bitmap, ColourTables) {
 
 // The masks of BI_BITFIELDS lie behind a header of less than 52 bytes, before any colour table,
 // and inside a larger one; the rows follow.
-TEST_F(data_parts_bitmap, BitFieldMasksPlaceTheRows) {
+TEST_F(slideshow_bitmap_file, BitFieldMasksPlaceTheRows) {
   struct Case {
     const char* what;
     BmpLayout layout;
@@ -124,7 +124,7 @@ TEST_F(data_parts_bitmap, BitFieldMasksPlaceTheRows) {
   }
 }
 
-TEST_F(data_parts_bitmap, RefusedFiles) {
+TEST_F(slideshow_bitmap_file, RefusedFiles) {
   const auto with = [](auto change) {
     BmpLayout layout = EightBit();
     change(layout);
@@ -178,7 +178,7 @@ TEST_F(data_parts_bitmap, RefusedFiles) {
   EXPECT_EQ(Load(good), nullptr) << "no block";
 }
 
-TEST_F(data_parts_bitmap, ReadsExactlyBfSizeBytes) {
+TEST_F(slideshow_bitmap_file, ReadsExactlyBfSizeBytes) {
   // bfSize smaller than the file: what lies behind it is not read.
   const std::string good = MakeBmp(EightBit());
   const PackedDib dib = Load(good + "trailing bytes");
@@ -205,7 +205,7 @@ TEST_F(data_parts_bitmap, ReadsExactlyBfSizeBytes) {
   }
 }
 
-TEST_F(data_parts_bitmap, WidthAndHeightAreTheLow16Bits) {
+TEST_F(slideshow_bitmap_file, WidthAndHeightAreTheLow16Bits) {
   BmpLayout info{.width = 0x00010005, .height = 3, .bit_count = 8, .row_bytes = 8};
   std::string file = MakeBmp(info);
   PutLittleEndian(file, 14 + 8, 0xFFFF0003u, 4);  // biHeight with high bits set

@@ -15,7 +15,7 @@
 
 namespace {
 
-class data_parts_catalogue : public TempWindowsDirectory {
+class slideshow_catalogue : public TempWindowsDirectory {
  protected:
   void TearDown() override {
     FreePackedDib(CurrentPicture);
@@ -53,7 +53,7 @@ class data_parts_catalogue : public TempWindowsDirectory {
   }
 };
 
-TEST_F(data_parts_catalogue, ShowsTheNamesInOrderAndWraps) {
+TEST_F(slideshow_catalogue, ShowsTheNamesInOrderAndWraps) {
   WriteFile("kovashow.ini",
             "[Paths]\nDest=C:\\PICS\n[Pictures]\nharbour=The harbour\nmill=\ntower=The tower\n");
   std::filesystem::create_directory(dir_ / "pics");
@@ -68,7 +68,7 @@ TEST_F(data_parts_catalogue, ShowsTheNamesInOrderAndWraps) {
   EXPECT_TRUE(Exists("pics/curpic$.tmp")) << "the temporary file beside the pictures";
 }
 
-TEST_F(data_parts_catalogue, MissingAndCorruptPictures) {
+TEST_F(slideshow_catalogue, MissingAndCorruptPictures) {
   WriteFile("kovashow.ini", "[Paths]\nDest=C:\\PICS\n[Pictures]\na=A\nmissing=B\ncorrupt=C\n");
   std::filesystem::create_directory(dir_ / "PICS");
   MakePicture("C:\\PICS\\a.cbm", 11);
@@ -81,7 +81,7 @@ TEST_F(data_parts_catalogue, MissingAndCorruptPictures) {
   EXPECT_EQ(CurrentPicture, nullptr);
 }
 
-TEST_F(data_parts_catalogue, PathsWithoutDestOrWithATrailingBackslash) {
+TEST_F(slideshow_catalogue, PathsWithoutDestOrWithATrailingBackslash) {
   // No "Dest": both paths begin with a backslash and name the root of drive C, which is the
   // Windows directory, never this machine's root.
   WriteFile("kovashow.ini", "[Pictures]\nharbour=\n");
@@ -98,7 +98,7 @@ TEST_F(data_parts_catalogue, PathsWithoutDestOrWithATrailingBackslash) {
   EXPECT_STREQ(SharedTextBuffer, "C:\\PICS\\\\harbour.cbm") << "the doubled backslash stays";
 }
 
-TEST_F(data_parts_catalogue, ADirectoryTooLongForThePathBuffersFailsTheLoad) {
+TEST_F(slideshow_catalogue, ADirectoryTooLongForThePathBuffersFailsTheLoad) {
   // "C:\" and 128 characters: 131, the longest directory the 144-byte buffer takes.
   const std::string longest(128, 'd');
   std::filesystem::create_directory(dir_ / longest);
@@ -120,7 +120,7 @@ TEST_F(data_parts_catalogue, ADirectoryTooLongForThePathBuffersFailsTheLoad) {
 
 // The list of names holds 900 bytes: the names that fit whole, each with its NUL, before the
 // list's final NUL.
-TEST_F(data_parts_catalogue, TheNameListHolds900Bytes) {
+TEST_F(slideshow_catalogue, TheNameListHolds900Bytes) {
   std::string catalogue = "[Pictures]\n";
   for (char letter = 'a'; letter <= 'i'; ++letter) catalogue += std::string(111, letter) + "=\n";
   WriteFile("kovashow.ini", catalogue);
@@ -133,7 +133,7 @@ TEST_F(data_parts_catalogue, TheNameListHolds900Bytes) {
 
 // A directory short enough for its own buffer can still, with a long name, make a picture path
 // longer than the 1024-byte buffer holds: that picture is not unpacked either.
-TEST_F(data_parts_catalogue, APicturePathTooLongForItsBufferFailsTheLoad) {
+TEST_F(slideshow_catalogue, APicturePathTooLongForItsBufferFailsTheLoad) {
   const std::string directory = "C:\\" + std::string(128, 'd');  // 131 characters
   struct Case {
     std::size_t name_length;
@@ -151,7 +151,7 @@ TEST_F(data_parts_catalogue, APicturePathTooLongForItsBufferFailsTheLoad) {
   }
 }
 
-TEST_F(data_parts_catalogue, AnEmptyCatalogue) {
+TEST_F(slideshow_catalogue, AnEmptyCatalogue) {
   ReadPictureNames();
   EXPECT_EQ(PictureNames[0], '\0');
   EXPECT_EQ(Ticks(2), (std::vector<int>{0, 0}));

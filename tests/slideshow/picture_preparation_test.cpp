@@ -101,7 +101,7 @@ std::vector<TickRecord> RunShow(bool prepare) {
   return records;
 }
 
-TEST(saver_picture_preparation, AShowIsTheSameWithAndWithoutIt) {
+TEST(slideshow_preparation, AShowIsTheSameWithAndWithoutIt) {
   const std::vector<TickRecord> alone = RunShow(false);
   const std::vector<TickRecord> prepared = RunShow(true);
   ASSERT_EQ(alone.size(), 15u);

@@ -34,9 +34,9 @@ struct PlacementCase {
 
 void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
 
-class saver_rendering_placement : public ::testing::TestWithParam<PlacementCase> {};
+class slideshow_rendering_placement : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(saver_rendering_placement, PictureAtItsOwnSizeIsCentredAndCutAtTheEdges) {
+TEST_P(slideshow_rendering_placement, PictureAtItsOwnSizeIsCentredAndCutAtTheEdges) {
   const PlacementCase& c = GetParam();
   SaverWorld world(1024, 768);
   // Red where the screen can show it, blue beyond: only the picture's top left part may show.
@@ -73,7 +73,7 @@ TEST_P(saver_rendering_placement, PictureAtItsOwnSizeIsCentredAndCutAtTheEdges) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, saver_rendering_placement,
+    Cases, slideshow_rendering_placement,
     ::testing::Values(PlacementCase{"640 x 480 on 1024 x 768", 640, 480, 192, 144},
                       PlacementCase{"three pixels narrower than the screen", 1021, 100, 1, 334},
                       PlacementCase{"wider and taller than the screen", 1100, 800, 0, 0},
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each tick starts from black: a smaller picture after a larger one leaves nothing of the
 // larger one around it.
-TEST(saver_rendering, EachPictureIsDrawnOnBlack) {
+TEST(slideshow_rendering, EachPictureIsDrawnOnBlack) {
   SaverWorld world(1024, 768);
   world.write_catalogue({Picture("large", "", SolidPicture(1024, 768, kRed)),
                          Picture("small", "", SolidPicture(100, 100, kGreen))});
@@ -108,9 +108,9 @@ struct StretchCase {
 
 void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.what; }
 
-class saver_rendering_stretch : public ::testing::TestWithParam<StretchCase> {};
+class slideshow_rendering_stretch : public ::testing::TestWithParam<StretchCase> {};
 
-TEST_P(saver_rendering_stretch, FullScreenCoversTheWholeWindowWhateverTheProportions) {
+TEST_P(slideshow_rendering_stretch, FullScreenCoversTheWholeWindowWhateverTheProportions) {
   const StretchCase& c = GetParam();
   SaverWorld world(1024, 768);
   world.write_catalogue({Picture("only", "", c.picture)});
@@ -154,7 +154,7 @@ BmpPicture LargerThanTheScreen() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, saver_rendering_stretch,
+    Cases, slideshow_rendering_stretch,
     ::testing::Values(
         StretchCase{"2 x 2 quadrants",
                     Quadrants(),
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{100, 100, kRed}, {511, 383, kRed}, {513, 385, kGreen}, {1000, 700, kGreen}}}));
 
 // The DIB goes to the platform as it is: colours come from its own table, whichever header.
-TEST(saver_rendering, IndexedPicturesShowTheColoursOfTheirTables) {
+TEST(slideshow_rendering, IndexedPicturesShowTheColoursOfTheirTables) {
   struct Case {
     const char* what;
     int bits;
@@ -202,9 +202,9 @@ TEST(saver_rendering, IndexedPicturesShowTheColoursOfTheirTables) {
   }
 }
 
-class saver_palette : public ::testing::Test {
+class slideshow_palette : public ::testing::Test {
  protected:
-  saver_palette() : world_(64, 64) {}
+  slideshow_palette() : world_(64, 64) {}
 
   // The LOGPALETTE built for a picture made from `picture`, loaded as the saver loads it.
   std::vector<BYTE> BuildFor(const BmpPicture& picture) {
@@ -234,7 +234,7 @@ std::uint32_t TableColour(std::uint32_t i) {
   return ((i * 7u) & 0xFFu) << 16 | ((i * 13u + 1u) & 0xFFu) << 8 | ((i * 29u + 2u) & 0xFFu);
 }
 
-TEST_F(saver_palette, EntriesComeFromTheColourTableOfEitherHeaderKind) {
+TEST_F(slideshow_palette, EntriesComeFromTheColourTableOfEitherHeaderKind) {
   struct Case {
     const char* what;
     int bits;
@@ -273,9 +273,9 @@ TEST_F(saver_palette, EntriesComeFromTheColourTableOfEitherHeaderKind) {
 
 // A green picture over the whole screen: the title's and the banner's cells (text on opaque
 // white) are the only pixels that are not green.
-class saver_rendering_text : public ::testing::Test {
+class slideshow_rendering_text : public ::testing::Test {
  protected:
-  saver_rendering_text() : world_(1024, 768) {}
+  slideshow_rendering_text() : world_(1024, 768) {}
 
   void Show(const std::string& title, int show_text) {
     world_.write_catalogue({Picture("field", title, SolidPicture(8, 8, kGreen))});
@@ -298,7 +298,7 @@ class saver_rendering_text : public ::testing::Test {
   SaverWorld world_;
 };
 
-TEST_F(saver_rendering_text, TitleAtTheBottomWithItsAmpersandAndBannerAtTheTop) {
+TEST_F(slideshow_rendering_text, TitleAtTheBottomWithItsAmpersandAndBannerAtTheTop) {
   const std::string title = "Salt & Pepper";
   Show(title, 1);
   const int line = world_.text_extent(title).y;
@@ -313,14 +313,14 @@ TEST_F(saver_rendering_text, TitleAtTheBottomWithItsAmpersandAndBannerAtTheTop) 
   EXPECT_EQ(world_.pixel(title_left + world_.text_extent(title).x, 767), kGreen);
 }
 
-TEST_F(saver_rendering_text, TitlesOffLeavesOnlyTheBanner) {
+TEST_F(slideshow_rendering_text, TitlesOffLeavesOnlyTheBanner) {
   Show("Harbour", 0);
   const int line = world_.text_extent("Harbour").y;
   EXPECT_EQ(Written(line, 768), 0u);
   EXPECT_EQ(Written(0, line), CellArea(kSlideBanner));
 }
 
-TEST_F(saver_rendering_text, AnEmptyTitleIsNotDrawn) {
+TEST_F(slideshow_rendering_text, AnEmptyTitleIsNotDrawn) {
   Show("", 1);
   const int line = world_.text_extent(kSlideBanner).y;
   EXPECT_EQ(Written(line, 768), 0u);

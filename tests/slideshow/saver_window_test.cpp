@@ -25,9 +25,9 @@ std::size_t CellArea(SaverWorld& world, const std::string& text) {
 
 // Full-screen pictures with titles, so that each tick shows which picture and which title it
 // drew: the colour at the centre, and the size of the title's cell.
-class saver_cycle : public ::testing::Test {
+class slideshow_cycle : public ::testing::Test {
  protected:
-  saver_cycle() : world_(1024, 768) {}
+  slideshow_cycle() : world_(1024, 768) {}
 
   void Start(const std::vector<CatalogueEntry>& entries) {
     world_.write_catalogue(entries);
@@ -53,7 +53,7 @@ class saver_cycle : public ::testing::Test {
   SaverWorld world_;
 };
 
-TEST_F(saver_cycle, ShowsTheNamesInTurnAndStartsAgainAfterTheLast) {
+TEST_F(slideshow_cycle, ShowsTheNamesInTurnAndStartsAgainAfterTheLast) {
   Start({Picture("a", "Alpha", SolidPicture(4, 4, kRed)),
          Picture("b", "Bravo Bravo", SolidPicture(4, 4, kGreen)),
          Picture("c", "Charlie Charlie Charlie", SolidPicture(4, 4, kBlue))});
@@ -65,7 +65,7 @@ TEST_F(saver_cycle, ShowsTheNamesInTurnAndStartsAgainAfterTheLast) {
   EXPECT_EQ(seen[2].second, CellArea(world_, "Charlie Charlie Charlie"));
 }
 
-TEST_F(saver_cycle, AMissingPictureShowsTheLastOneAgainUnderItsOwnTitleAndMovesOn) {
+TEST_F(slideshow_cycle, AMissingPictureShowsTheLastOneAgainUnderItsOwnTitleAndMovesOn) {
   Start({Picture("a", "Alpha", SolidPicture(4, 4, kRed)),
          MissingPicture("b", "Bravo Bravo Bravo"),
          Picture("c", "Charlie", SolidPicture(4, 4, kBlue))});
@@ -77,7 +77,7 @@ TEST_F(saver_cycle, AMissingPictureShowsTheLastOneAgainUnderItsOwnTitleAndMovesO
   EXPECT_EQ(seen[3], std::make_pair(kRed, CellArea(world_, "Alpha")));
 }
 
-TEST_F(saver_cycle, ACorruptPictureHoldsTheShowOnItsNameAndTheScreenKeepsTheLastPicture) {
+TEST_F(slideshow_cycle, ACorruptPictureHoldsTheShowOnItsNameAndTheScreenKeepsTheLastPicture) {
   Start({Picture("a", "Alpha", SolidPicture(4, 4, kRed)),
          CorruptPicture("b", "Bravo Bravo Bravo", SolidPicture(64, 64, kGreen)),
          Picture("c", "Charlie", SolidPicture(4, 4, kBlue))});
@@ -96,9 +96,9 @@ struct IntervalCase {
   std::uint64_t interval_ms;
 };
 
-class saver_interval : public ::testing::TestWithParam<IntervalCase> {};
+class slideshow_interval : public ::testing::TestWithParam<IntervalCase> {};
 
-TEST_P(saver_interval, FirstPictureAtOnceThenOneEverySpeedSeconds) {
+TEST_P(slideshow_interval, FirstPictureAtOnceThenOneEverySpeedSeconds) {
   const IntervalCase& c = GetParam();
   SaverWorld world(64, 48);
   world.write_catalogue({Picture("a", "", SolidPicture(4, 4, kRed))});
@@ -114,12 +114,12 @@ TEST_P(saver_interval, FirstPictureAtOnceThenOneEverySpeedSeconds) {
 
 // 65 seconds is the most a 16-bit count of milliseconds holds; beyond it the timer here takes
 // the whole product.
-INSTANTIATE_TEST_SUITE_P(Speeds, saver_interval,
+INSTANTIATE_TEST_SUITE_P(Speeds, slideshow_interval,
                          ::testing::Values(IntervalCase{5, 5'000}, IntervalCase{50, 50'000},
                                            IntervalCase{65, 65'000}, IntervalCase{66, 66'000},
                                            IntervalCase{65535, 65'535'000}));
 
-TEST(saver_window, WithoutATimerOnlyTheFirstPictureIsShown) {
+TEST(slideshow_window, WithoutATimerOnlyTheFirstPictureIsShown) {
   SaverWorld world(64, 48);
   world.write_catalogue({Picture("a", "", SolidPicture(4, 4, kRed)),
                          Picture("b", "", SolidPicture(4, 4, kBlue))});
@@ -137,7 +137,7 @@ TEST(saver_window, WithoutATimerOnlyTheFirstPictureIsShown) {
   EXPECT_EQ(LiveObjects(ObjectKind::Timer), timers);
 }
 
-TEST(saver_window, EraseBackgroundPaintsBlackAndAnswers0) {
+TEST(slideshow_window, EraseBackgroundPaintsBlackAndAnswers0) {
   SaverWorld world(64, 48);
   world.write_catalogue({Picture("a", "", SolidPicture(4, 4, kRed))});
   world.write_settings({.speed = 5, .full_screen = 1});
@@ -152,7 +152,7 @@ TEST(saver_window, EraseBackgroundPaintsBlackAndAnswers0) {
 
 // The window is shown (and erased) as it is made; the first picture comes from the tick posted
 // meanwhile, and the paint that follows it must not erase it again.
-TEST(saver_window, TheFirstPictureStaysUntilTheSecond) {
+TEST(slideshow_window, TheFirstPictureStaysUntilTheSecond) {
   SaverWorld world(64, 48);
   world.write_catalogue({Picture("a", "", SolidPicture(4, 4, kRed)),
                          Picture("b", "", SolidPicture(4, 4, kBlue))});
@@ -166,7 +166,7 @@ TEST(saver_window, TheFirstPictureStaysUntilTheSecond) {
   EXPECT_EQ(world.pixel(32, 40), kBlue);
 }
 
-TEST(saver_window, DestroyedBeforeAnyPictureFreesNothingAndStopsTheTimer) {
+TEST(slideshow_window, DestroyedBeforeAnyPictureFreesNothingAndStopsTheTimer) {
   SaverWorld world(64, 48);
   world.write_catalogue({Picture("a", "", SolidPicture(4, 4, kRed))});
   world.write_settings({.speed = 5});
@@ -180,7 +180,7 @@ TEST(saver_window, DestroyedBeforeAnyPictureFreesNothingAndStopsTheTimer) {
   EXPECT_EQ(CurrentPicture, nullptr);
 }
 
-TEST(saver_window, WithoutAPaletteBufferThePictureIsDrawnAllTheSame) {
+TEST(slideshow_window, WithoutAPaletteBufferThePictureIsDrawnAllTheSame) {
   SaverWorld world(64, 48);
   BmpPicture picture;
   picture.width = 8;
@@ -203,7 +203,7 @@ TEST(saver_window, WithoutAPaletteBufferThePictureIsDrawnAllTheSame) {
 
 // Thousands of ticks over pictures of every kind give back every device context, palette,
 // buffer and block they take; closing the saver gives back the rest.
-TEST(saver_window, ALongShowLeavesNoObjectBehind) {
+TEST(slideshow_window, ALongShowLeavesNoObjectBehind) {
   SaverWorld world(320, 240);
   BmpPicture eight_bits;
   eight_bits.width = 100;

@@ -1,5 +1,5 @@
-// Every #include of the sources against the table of docs/structure.md, so that the map of the
-// folders stays true: a file may include what the row of its folder lists.
+// The layout that docs/structure.md and the README describe, checked so that they stay true:
+// every #include against the map's table, and every test suite named after its folder.
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ std::vector<std::string> BrokenIncludes(const std::vector<MapRow>& rows, const f
   return broken;
 }
 
-TEST(IncludeMap, EverySourceIncludesOnlyWhatItsFolderMay) {
+TEST(structure_layout, EverySourceIncludesOnlyWhatItsFolderMay) {
   const fs::path root = SourceRoot();
   const std::vector<MapRow> rows = ReadMap(root / "docs/structure.md");
   ASSERT_FALSE(rows.empty()) << "no table in docs/structure.md";
@@ -126,6 +126,31 @@ TEST(IncludeMap, EverySourceIncludesOnlyWhatItsFolderMay) {
   std::ostringstream listing;
   for (const std::string& b : broken) listing << "\n  " << b;
   EXPECT_TRUE(broken.empty()) << "against docs/structure.md:" << listing.str();
+}
+
+// `ctest -R slideshow` runs the slide show's tests: each suite in tests/FOLDER/ is FOLDER or
+// starts with FOLDER_. The end-to-end folders name their tests in CMake (e2e_saver.GROUP.CASE).
+TEST(structure_layout, EveryTestSuiteStartsWithItsFolder) {
+  const fs::path tests = SourceRoot() / "tests";
+  const std::regex suite_line(R"(^\s*(TEST|TEST_F|TEST_P)\(\s*(\w+))");
+  std::vector<std::string> misnamed;
+  for (const auto& entry : fs::recursive_directory_iterator(tests)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+    const std::string folder = entry.path().parent_path().filename().string();
+    if (StartsWith(folder, "e2e_")) continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      std::smatch match;
+      if (!std::regex_search(line, match, suite_line)) continue;
+      const std::string suite = match[2];
+      if (suite != folder && !StartsWith(suite, folder + "_")) {
+        misnamed.push_back(fs::relative(entry.path(), tests).generic_string() + ": " + suite);
+      }
+    }
+  }
+  std::ostringstream listing;
+  for (const std::string& m : misnamed) listing << "\n  " << m;
+  EXPECT_TRUE(misnamed.empty()) << "suites not named after their folder:" << listing.str();
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 namespace {
 
 // A running show (the first picture drawn), password protection off unless asked.
-class saver_input : public ::testing::Test {
+class saverdefault_input : public ::testing::Test {
  protected:
-  saver_input() : world_(640, 480) {}
+  saverdefault_input() : world_(640, 480) {}
 
   void Start(int password_protected = -1) {
     world_.write_catalogue({Picture("a", "", SolidPicture(8, 8, kRed))});
@@ -55,9 +55,10 @@ struct MovementCase {
 
 void PrintTo(const MovementCase& c, std::ostream* os) { *os << c.what; }
 
-class saver_movement : public saver_input, public ::testing::WithParamInterface<MovementCase> {};
+class saverdefault_movement : public saverdefault_input,
+                             public ::testing::WithParamInterface<MovementCase> {};
 
-TEST_P(saver_movement, EndsOnceTheCursorIsMoreThanThreePixelsFromWhereItWasFirstSeen) {
+TEST_P(saverdefault_movement, EndsOnceTheCursorIsMoreThanThreePixelsFromWhereItWasFirstSeen) {
   const MovementCase& c = GetParam();
   Start();
   // Away from where the cursor was when the window appeared: the platform's first mouse
@@ -78,7 +79,7 @@ TEST_P(saver_movement, EndsOnceTheCursorIsMoreThanThreePixelsFromWhereItWasFirst
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, saver_movement,
+    Cases, saverdefault_movement,
     ::testing::Values(
         MovementCase{"the first movement alone, 60 pixels from the centre", {}, false},
         MovementCase{"2 right and 1 down: 3 pixels", {{2, 1}}, false},
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         MovementCase{"four moves of 1 pixel add up", {{1, 0}, {2, 0}, {3, 0}, {4, 0}}, true},
         MovementCase{"back and forth within 3 pixels", {{3, 0}, {0, 0}, {-3, 0}, {0, 3}}, false}));
 
-TEST_F(saver_input, KeysEndTheSaverButReleasingOneDoesNot) {
+TEST_F(saverdefault_input, KeysEndTheSaverButReleasingOneDoesNot) {
   struct Case {
     const char* what;
     std::vector<InputEvent> events;
@@ -126,9 +127,10 @@ struct ButtonCase {
 
 void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.what; }
 
-class saver_buttons : public saver_input, public ::testing::WithParamInterface<ButtonCase> {};
+class saverdefault_buttons : public saverdefault_input,
+                             public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(saver_buttons, APressEndsTheSaverAndNudgesTheCursorUpAndAside) {
+TEST_P(saverdefault_buttons, APressEndsTheSaverAndNudgesTheCursorUpAndAside) {
   const ButtonCase& c = GetParam();
   Start();
   // Only the press: a release would put the cursor back where it was pressed.
@@ -139,7 +141,7 @@ TEST_P(saver_buttons, APressEndsTheSaverAndNudgesTheCursorUpAndAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, saver_buttons,
+    Cases, saverdefault_buttons,
     ::testing::Values(ButtonCase{"left button", 0, {100, 100}, {101, 99}},
                       ButtonCase{"right button", 1, {100, 100}, {101, 99}},
                       ButtonCase{"middle button", 2, {100, 100}, {101, 99}},
@@ -147,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {638, 478}},
                       ButtonCase{"right edge: it can still go down", 0, {639, 100}, {639, 99}}));
 
-TEST_F(saver_input, LosingTheActivationIsMeasuredLikeAMovement) {
+TEST_F(saverdefault_input, LosingTheActivationIsMeasuredLikeAMovement) {
   Start();
   const POINT start = Cursor();
   // Before any movement it only records where the cursor is.
@@ -169,14 +171,14 @@ TEST_F(saver_input, LosingTheActivationIsMeasuredLikeAMovement) {
   EXPECT_FALSE(StillRunning());
 }
 
-TEST_F(saver_input, AnotherProgramTakingTheFocusOnlyRecordsTheCursor) {
+TEST_F(saverdefault_input, AnotherProgramTakingTheFocusOnlyRecordsTheCursor) {
   Start();
   world_.session().focus_lost(10);
   EXPECT_TRUE(StillRunning());
   EXPECT_EQ(CursorTracked, 1);
 }
 
-TEST_F(saver_input, TheWindowRefusesToShowAsInactiveUntilACloseIsPending) {
+TEST_F(saverdefault_input, TheWindowRefusesToShowAsInactiveUntilACloseIsPending) {
   Start();
   EXPECT_EQ(SendMessage(saver_, WM_NCACTIVATE, 0, 0), 0);
   ClosePending = 1;
@@ -187,7 +189,7 @@ TEST_F(saver_input, TheWindowRefusesToShowAsInactiveUntilACloseIsPending) {
 std::vector<WPARAM> system_menu_commands;
 void RecordSystemMenu(HWND, WPARAM command, LPARAM) { system_menu_commands.push_back(command); }
 
-TEST_F(saver_input, ClosingAndScreenSaveCommandsAreRefusedOthersGetTheirDefault) {
+TEST_F(saverdefault_input, ClosingAndScreenSaveCommandsAreRefusedOthersGetTheirDefault) {
   Start();
   for (WPARAM command : {SC_CLOSE, SC_SCREENSAVE}) {
     EXPECT_EQ(SendMessage(saver_, WM_SYSCOMMAND, command, 0), 0) << command;
@@ -202,7 +204,7 @@ TEST_F(saver_input, ClosingAndScreenSaveCommandsAreRefusedOthersGetTheirDefault)
   EXPECT_TRUE(StillRunning());
 }
 
-TEST_F(saver_input, TheCursorStaysHiddenOverTheWindow) {
+TEST_F(saverdefault_input, TheCursorStaysHiddenOverTheWindow) {
   Start();
   world_.session().run_for(100);  // the cursor is seen over the new window
   EXPECT_FALSE(CursorShown());
@@ -215,7 +217,7 @@ TEST_F(saver_input, TheCursorStaysHiddenOverTheWindow) {
 // With protection on, input asks for the password; cancelling the prompt keeps the saver, with
 // the focus, watching again, and the next key asks again. Nothing that reaches the saver while
 // a prompt is open (a far mouse movement, the prompt taking the activation) opens a second one.
-TEST_F(saver_input, ACancelledPasswordKeepsTheSaverWatching) {
+TEST_F(saverdefault_input, ACancelledPasswordKeepsTheSaverWatching) {
   Start(1);
   const int windows = LiveObjects(ObjectKind::Window);
   int prompts = 0;
@@ -244,7 +246,7 @@ TEST_F(saver_input, ACancelledPasswordKeepsTheSaverWatching) {
 
 // A movement that the password check refuses makes the next movement the new reference, so
 // that the saver does not ask again at once for the distance already travelled.
-TEST_F(saver_input, AfterARefusedMovementTheCursorIsMeasuredFromWhereItWentTo) {
+TEST_F(saverdefault_input, AfterARefusedMovementTheCursorIsMeasuredFromWhereItWentTo) {
   Start(1);
   world_.session().run_for(100);  // the reference: where the cursor was seen over the window
   const int windows = LiveObjects(ObjectKind::Window);
