@@ -3,6 +3,7 @@
 // zero bits once the input is exhausted), but without a test and a call per bit.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,13 @@ class BlockBitReader {
   // Bits Fill makes available: the longest two-level step (2 bits) is always there after it,
   // and so is the longest run of extra bits.
   static constexpr int MinBitsAfterFill = 57;
+  // Fill moves whole bytes into the 64-bit register, so it cannot promise more than 64 - 7.
+  static_assert(MinBitsAfterFill <= 64 - 7);
+  // One fill serves the top levels of a walk and the two-level step after them, and the
+  // longest run of extra bits.
+  static_assert(MinBitsAfterFill >= TopLevels + 2);
+  static_assert(MinBitsAfterFill >= *std::max_element(picture_format::ClassExtraBits.begin(),
+                                                      picture_format::ClassExtraBits.end()));
 
  private:
   // The next `count` bits (1 to Available()) as a number, the first bit the most significant.

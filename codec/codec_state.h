@@ -67,7 +67,11 @@ struct TopOfTree {
 // Below the top, two levels at a time: for internal node n and the next two bits b (the first
 // bit in bit 1), TwoLevelStep[n][b] holds the node those bits lead to (a leaf may be reached
 // after one bit), the node between, and how many bits were used (two_level_step.h).
-// Both are kept current by every change of the tree's shape.
+//
+// The invariant of the walk tables: after every symbol that an update with WalkTables::Kept
+// took (leaf_path.h), Top and TwoLevelStep equal what BuildWalkTables builds from Node. Each
+// change of the tree's shape rebuilds the entries through it; Debug builds check the whole
+// tables every WalkCheckInterval symbols of the unpacker (huffman_model.h).
 struct HuffmanTree {
   HuffmanNode Node[picture_format::NodeCount + 1];
   DWORD TwoLevelStep[picture_format::FirstLeafNode][4];

@@ -2,6 +2,8 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "codec/bit_stream.h"
 #include "codec/leaf_path.h"
@@ -205,6 +207,13 @@ void RecomputeCounts(WORD node, WORD sibling) { RefreshToRoot(HuffmanModel.Node,
 void BuildWalkTables(HuffmanTree& tree) {
   for (int node = RootNode; node < FirstLeafNode; ++node) RebuildTwoLevelStep(tree, static_cast<WORD>(node));
   RebuildTop(tree, 0, TopPrefixes);
+}
+
+bool WalkTablesMatchTree(const HuffmanTree& tree) {
+  auto rebuilt = std::make_unique<HuffmanTree>(tree);
+  BuildWalkTables(*rebuilt);
+  return std::memcmp(rebuilt->TwoLevelStep, tree.TwoLevelStep, sizeof tree.TwoLevelStep) == 0 &&
+         std::memcmp(&rebuilt->Top, &tree.Top, sizeof tree.Top) == 0;
 }
 
 void UpdateModel(WORD symbol) {

@@ -3,6 +3,8 @@
 // on both sides.
 #pragma once
 
+#include <cassert>
+
 #include "codec/codec_state.h"
 
 // Writes the current code of symbol (0 to 628) to writer, then updates the tree of the state
@@ -25,3 +27,16 @@ void RecomputeCounts(WORD node, WORD sibling);
 // Fills the unpacker's walk tables, tree.Top and tree.TwoLevelStep, from the tree's shape;
 // ResetCodec calls it.
 void BuildWalkTables(HuffmanTree& tree);
+
+// Whether tree.Top and tree.TwoLevelStep are what BuildWalkTables makes of the tree's shape.
+bool WalkTablesMatchTree(const HuffmanTree& tree);
+
+// The invariant's check (codec_state.h), in Debug builds only: asserts WalkTablesMatchTree at
+// every WalkCheckInterval-th call on this thread. Nothing in a release build.
+inline constexpr unsigned WalkCheckInterval = 64;
+inline void CheckWalkTables([[maybe_unused]] const HuffmanTree& tree) {
+#ifndef NDEBUG
+  thread_local unsigned calls = 0;
+  if (++calls % WalkCheckInterval == 0) assert(WalkTablesMatchTree(tree));
+#endif
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "codec/block_bit_reader.h"
+#include "codec/huffman_model.h"
 #include "codec/leaf_path.h"
 #include "codec/two_level_step.h"
 
@@ -57,5 +58,6 @@ inline WORD DecodeSymbol(BlockBitReader& bits, HuffmanTree& tree) {
   }
   bits.Took(used, ahead);
   UpdateAlongPath(tree, path.Step, depth, WalkTables::Kept);
+  CheckWalkTables(tree);
   return static_cast<WORD>(node - FirstLeafNode);
 }

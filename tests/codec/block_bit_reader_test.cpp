@@ -120,10 +120,7 @@ TEST(codec_block_reader, TheFastWalkFollowsTheTreeAndItsTablesStayCurrent) {
     // Both sides end with the same tree, and the decoder's walk tables are those its shape
     // gives (the encoder leaves its own: every unpack builds them afresh).
     EXPECT_EQ(std::memcmp(codec->Model.Node, encoded.Node, sizeof encoded.Node), 0);
-    auto rebuilt = std::make_unique<HuffmanTree>(codec->Model);
-    BuildWalkTables(*rebuilt);
-    EXPECT_EQ(std::memcmp(rebuilt->TwoLevelStep, codec->Model.TwoLevelStep, sizeof rebuilt->TwoLevelStep), 0);
-    EXPECT_EQ(std::memcmp(&rebuilt->Top, &codec->Model.Top, sizeof rebuilt->Top), 0);
+    EXPECT_TRUE(WalkTablesMatchTree(codec->Model));
   }
 }
 
