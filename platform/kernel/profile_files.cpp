@@ -11,23 +11,14 @@
 
 #include "platform/kernel/file_open.h"
 #include "platform/kernel/file_replace.h"
+#include "platform/kernel/profile_stamp.h"
 
 namespace {
 
 constexpr std::size_t kMostFilesKept = 16;
-constexpr std::time_t kUnsettledSeconds = 2;
-
-struct Stamp {
-  dev_t device;
-  ino_t inode;
-  off_t size;
-  std::time_t seconds;
-  long nanoseconds;
-  bool operator==(const Stamp&) const = default;
-};
 
 struct Kept {
-  Stamp stamp;
+  ProfileStamp stamp;
   bool settled;  // unchanged for long enough that a later change shows in the stamp
   ProfileDecoding decode;
   std::shared_ptr<const std::string> bytes;
@@ -92,8 +83,7 @@ ProfileFile ReadProfileFile(const std::string& path, ProfileDecoding decode) {
     close(fd);
     return LastRead(path, error);
   }
-  const Stamp stamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
-                    status.st_mtim.tv_nsec};
+  const ProfileStamp stamp = StampOf(status);
   const auto kept = KeptFiles().find(path);
   if (kept != KeptFiles().end() && kept->second.settled && kept->second.stamp == stamp &&
       kept->second.decode == decode) {
@@ -110,7 +100,6 @@ ProfileFile ReadProfileFile(const std::string& path, ProfileDecoding decode) {
   auto text = std::make_shared<const ProfileText>(decode(*bytes));
   auto kept_bytes = std::make_shared<const std::string>(std::move(*bytes));
   if (KeptFiles().size() >= kMostFilesKept && kept == KeptFiles().end()) KeptFiles().clear();
-  const bool settled = std::time(nullptr) - stamp.seconds >= kUnsettledSeconds;
-  KeptFiles()[path] = Kept{stamp, settled, decode, kept_bytes, text};
+  KeptFiles()[path] = Kept{stamp, SettledAt(stamp, std::time(nullptr)), decode, kept_bytes, text};
   return {ProfileState::Read, kept_bytes, text};
 }

@@ -31,7 +31,8 @@ using ProfileDecoding = std::string (*)(const std::string& bytes);
 
 // The profile at `path` (a path of this machine), its text parsed from decode(bytes). The
 // parsed text is kept, keyed by the path, and used again (for the same decoding) while the
-// file's inode, size and modification time stay the same; a file
-// changed within the last two seconds is parsed again at each read, as a change made within the
-// file system's timestamp granularity would not show. Safe to call from any thread.
+// file's stamp (profile_stamp.h: device, inode, size, modification and change times) stays the
+// same; a file changed within the last two seconds is parsed again at each read, as a change
+// made within the file system's timestamp granularity would not show. Safe to call from any
+// thread.
 ProfileFile ReadProfileFile(const std::string& path, ProfileDecoding decode);

@@ -109,8 +109,8 @@ TEST_F(kernel_profile_files, AKeptFileIsReadAgainWhenItChanges) {
     const char* value;
   };
   const Case cases[] = {
-      // Size, time and inode alike: the text parsed before serves, the file is not parsed again.
-      {"same size and time", [&] { WriteFile("a.ini", "[s]\nk=9\n"); Age("a.ini", 3600); }, "1"},
+      // Size, modification time and inode alike: the change time tells.
+      {"same size and time", [&] { WriteFile("a.ini", "[s]\nk=9\n"); Age("a.ini", 3600); }, "9"},
       {"rewritten in place, a second newer", [&] { WriteFile("a.ini", "[s]\nk=2\n"); Age("a.ini", 3599); }, "2"},
       {"rewritten in place, longer", [&] { WriteFile("a.ini", "[s]\nk=33\n"); Age("a.ini", 3599); }, "33"},
       {"replaced by another file of the same time",
