@@ -23,6 +23,10 @@ bool IsProgram(const std::string& path) {
 
 }  // namespace
 
+bool ScreenSavingOn(const IdleSettings& settings) {
+  return settings.active && settings.timeout_seconds > 0;
+}
+
 IdleSettings ReadIdleSettings() {
   IdleSettings settings;
   settings.active = GetProfileInt("Windows", "ScreenSaveActive", 0) == 1;

@@ -16,6 +16,10 @@ struct IdleSettings {
 
 IdleSettings ReadIdleSettings();
 
+// Whether the settings start a saver at all: screen saving on, with a timeout of a second or
+// more (0 means never, as on the system).
+bool ScreenSavingOn(const IdleSettings& settings);
+
 // The program that runs the saver `saver_value` names, found in `program_directory` (the idle
 // start's own): the value's file name (after its last '\' or '/'), less a ".scr" ending in any
 // letter case, is a program there (found without regard to case, as the platform finds file

@@ -9,9 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/idle/idle_schedule.h"
 #include "platform/idle/idle_settings.h"
 #include "platform/idle/settings_watch.h"
 #include "platform/idle/x_idle_time.h"
@@ -27,9 +26,6 @@
 extern char** environ;
 
 namespace {
-
-// How often a saver that ended with no input since looks for the next input.
-constexpr int kInputLookMs = 1000;
 
 void PrintUsage() {
   std::puts(
@@ -70,7 +66,7 @@ void RunSaver(const std::string& program) {
 
 // What the settings say is to be started, or empty; says once why nothing will start.
 std::string SaverToStart(const IdleSettings& settings, const std::string& own_directory) {
-  if (!settings.active || settings.timeout_seconds == 0) return "";
+  if (!ScreenSavingOn(settings)) return "";
   const std::string program = SaverProgram(settings.saver_value, own_directory);
   if (program.empty()) {
     std::fprintf(stderr,
@@ -107,21 +103,17 @@ int main(int argc, char** argv) {
 
   IdleSettings settings = ReadIdleSettings();
   std::string saver = SaverToStart(settings, own_directory);
-  // False after a saver that ended with no input since: the next input arms it again.
-  bool armed = true;
+  IdleSchedule schedule(settings.timeout_seconds);
   for (;;) {
     int wait_ms = -1;  // nothing to start: only a change of the settings can wake it
     if (!saver.empty()) {
-      const std::uint64_t timeout_ms = std::uint64_t{settings.timeout_seconds} * 1000;
-      const std::uint64_t idle_ms = idle.idle_ms();
-      if (!armed && idle_ms < timeout_ms) armed = true;
-      if (armed && idle_ms >= timeout_ms) {
+      const IdleSchedule::Step step = schedule.Next(idle.idle_ms());
+      if (step.start_saver) {
         RunSaver(saver);
-        armed = idle.idle_ms() < timeout_ms;
+        schedule.SaverEnded(idle.idle_ms());
         continue;
       }
-      wait_ms = armed ? static_cast<int>(std::min<std::uint64_t>(timeout_ms - idle_ms, INT_MAX))
-                      : kInputLookMs;
+      wait_ms = step.wait_ms;
     }
     pollfd watched[2] = {{idle.fd(), POLLIN, 0}, {watch.fd(), POLLIN, 0}};
     if (poll(watched, 2, wait_ms) < 0 && errno != EINTR) {
@@ -133,6 +125,7 @@ int main(int argc, char** argv) {
       if (IdleSettings now = ReadIdleSettings(); now != settings) {
         settings = std::move(now);
         saver = SaverToStart(settings, own_directory);
+        schedule.set_timeout(settings.timeout_seconds);
       }
     }
   }
