@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/diagnostics.h"
 #include "platform/kernel.h"
@@ -21,6 +22,27 @@ bool SameName(const std::string& a, LPCSTR b) {
 BYTE* ExtraBytesAt(Window& w, INT index, std::size_t size) {
   if (index < 0 || static_cast<std::size_t>(index) + size > w.extra.size()) return nullptr;
   return &w.extra[static_cast<std::size_t>(index)];
+}
+
+// The word or long kept in the extra bytes of `w` at `index`; 0 when it does not lie within
+// cbWndExtra.
+template <typename Value>
+Value ReadExtraBytes(Window& w, INT index) {
+  Value value = 0;
+  if (const BYTE* at = ExtraBytesAt(w, index, sizeof value)) std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// Stores `value` there and returns the value it replaced; 0, storing nothing, when it does not
+// lie within cbWndExtra.
+template <typename Value>
+Value WriteExtraBytes(Window& w, INT index, Value value) {
+  BYTE* at = ExtraBytesAt(w, index, sizeof value);
+  if (!at) return 0;
+  Value old;
+  std::memcpy(&old, at, sizeof old);
+  std::memcpy(at, &value, sizeof value);
+  return old;
 }
 
 const WindowClass* FindClass(LPCSTR name) {
@@ -340,27 +362,19 @@ WORD GetWindowWord(HWND handle, INT index) {
     case GWW_HINSTANCE: return w->instance;
     case GWW_HWNDPARENT: return IsTopLevel(*w) ? w->owner : w->parent;
     case GWW_ID: return w->id;
-    default: break;
+    default: return ReadExtraBytes<WORD>(*w, index);
   }
-  WORD value = 0;
-  if (const BYTE* at = ExtraBytesAt(*w, index, sizeof value)) std::memcpy(&value, at, sizeof value);
-  return value;
 }
 
 WORD SetWindowWord(HWND handle, INT index, WORD value) {
   Window* w = find(handle);
   if (!w) return 0;
-  WORD old = GetWindowWord(handle, index);
   switch (index) {
-    case GWW_ID: w->id = value; return old;
-    case GWW_HINSTANCE: w->instance = value; return old;
-    case GWW_HWNDPARENT: return old;  // owners and parents do not change here
-    default: break;
+    case GWW_ID: return std::exchange(w->id, value);
+    case GWW_HINSTANCE: return std::exchange(w->instance, value);
+    case GWW_HWNDPARENT: return GetWindowWord(handle, index);  // owners and parents stay
+    default: return WriteExtraBytes(*w, index, value);
   }
-  BYTE* at = ExtraBytesAt(*w, index, sizeof value);
-  if (!at) return 0;
-  std::memcpy(at, &value, sizeof value);
-  return old;
 }
 
 LONG GetWindowLong(HWND handle, INT index) {
@@ -369,26 +383,19 @@ LONG GetWindowLong(HWND handle, INT index) {
   switch (index) {
     case GWL_STYLE: return static_cast<LONG>(w->style);
     case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
-    default: break;
+    default: return ReadExtraBytes<LONG>(*w, index);
   }
-  LONG value = 0;
-  if (const BYTE* at = ExtraBytesAt(*w, index, sizeof value)) std::memcpy(&value, at, sizeof value);
-  return value;
 }
 
 LONG SetWindowLong(HWND handle, INT index, LONG value) {
   Window* w = find(handle);
   if (!w) return 0;
-  LONG old = GetWindowLong(handle, index);
   switch (index) {
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); return old;
-    case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); return old;
-    default: break;
+    case GWL_STYLE: return static_cast<LONG>(std::exchange(w->style, static_cast<DWORD>(value)));
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(std::exchange(w->ex_style, static_cast<DWORD>(value)));
+    default: return WriteExtraBytes(*w, index, value);
   }
-  BYTE* at = ExtraBytesAt(*w, index, sizeof value);
-  if (!at) return 0;
-  std::memcpy(at, &value, sizeof value);
-  return old;
 }
 
 void SetWindowText(HWND handle, LPCSTR text) {
