@@ -238,9 +238,8 @@ void OnSetStyle(HWND button, WPARAM type, bool redraw) {
 LRESULT ButtonProc(HWND button, UINT message, WPARAM wparam, LPARAM lparam) {
   // A group box is only a frame with a caption: it takes no clicks and no keys.
   const bool group_box = KindOf(button) == BS_GROUPBOX;
+  buttons.FollowLifetime(button, message);
   switch (message) {
-    case WM_NCCREATE: buttons.Attach(button); break;
-    case WM_NCDESTROY: buttons.Detach(button); break;
     case WM_GETDLGCODE: return DialogCode(button);
     case WM_SETFONT: SetControlFont(buttons, button, wparam, lparam); return 0;
     case WM_GETFONT: return ControlFont(buttons, button);

@@ -54,13 +54,8 @@ void Paint(HWND control) {
 }  // namespace
 
 LRESULT StaticProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+  statics.FollowLifetime(control, message);
   switch (message) {
-    case WM_NCCREATE:
-      statics.Attach(control);
-      break;
-    case WM_NCDESTROY:
-      statics.Detach(control);
-      break;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case WM_SETFONT:

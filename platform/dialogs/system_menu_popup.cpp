@@ -197,13 +197,8 @@ POINT PopupOrigin(HWND window) {
 }  // namespace
 
 LRESULT MenuPopupProc(HWND popup, UINT message, WPARAM wparam, LPARAM lparam) {
+  popups.FollowLifetime(popup, message);
   switch (message) {
-    case WM_NCCREATE:
-      popups.Attach(popup);
-      break;
-    case WM_NCDESTROY:
-      popups.Detach(popup);
-      break;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_PAINT:

@@ -20,6 +20,12 @@ class WindowData {
     return it == records_.end() ? nullptr : &it->second;
   }
   void Detach(HWND window) { records_.erase(window); }
+  // For a window procedure that needs nothing else at the window's creation and end: a fresh
+  // record at WM_NCCREATE, none from WM_NCDESTROY on; other messages change nothing.
+  void FollowLifetime(HWND window, UINT message) {
+    if (message == WM_NCCREATE) Attach(window);
+    if (message == WM_NCDESTROY) Detach(window);
+  }
 
  private:
   std::unordered_map<HWND, Record> records_;
