@@ -64,10 +64,10 @@ void PaintCheckBox(HWND button, const ButtonData& data, const ControlPaint& pain
   const COLORREF ink = TextColourOf(button);
   painter::FrameSolidRect(paint.dc(), box, ink, data.pressed ? 2 : 1);
   if (data.check) {  // an X from corner to corner inside the frame
-    painter::DrawLine(paint.dc(), POINT{static_cast<INT>(box.left + 1), static_cast<INT>(box.top + 1)},
-                      POINT{static_cast<INT>(box.right - 1), static_cast<INT>(box.bottom - 1)}, ink);
-    painter::DrawLine(paint.dc(), POINT{static_cast<INT>(box.right - 2), static_cast<INT>(box.top + 1)},
-                      POINT{static_cast<INT>(box.left), static_cast<INT>(box.bottom - 1)}, ink);
+    painter::DrawLine(paint.dc(), Point(box.left + 1, box.top + 1),
+                      Point(box.right - 1, box.bottom - 1), ink);
+    painter::DrawLine(paint.dc(), Point(box.right - 2, box.top + 1),
+                      Point(box.left, box.bottom - 1), ink);
   }
   const std::string text = WindowTextOf(button);
   const painter::TextSize size = painter::MeasureText(data.font, text, true);
@@ -87,8 +87,7 @@ void PaintGroupBox(HWND button, const ButtonData& data, const ControlPaint& pain
   if (!text.empty()) {
     constexpr INT kTextLeft = 8;
     painter::FillSolidRect(paint.dc(),
-                           RECT{static_cast<INT>(kTextLeft - 2), 0,
-                                static_cast<INT>(kTextLeft + size.width + 2), size.height},
+                           Rect(kTextLeft - 2, 0, kTextLeft + size.width + 2, size.height),
                            kDialogBackground);
     painter::DrawTextLine(paint.dc(), kTextLeft, 0, text, data.font, TextColourOf(button), true,
                           &client);

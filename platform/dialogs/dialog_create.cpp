@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialog_create.h"
 #include "platform/dialogs/dialog_manager.h"
 #include "platform/gdi.h"
+#include "platform/gdi/rectangles.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
 
@@ -22,8 +23,7 @@ INT Scale(INT value, INT numerator, INT denominator) {
 
 // Each edge is mapped on its own, so that rectangles that touch in dialog units touch in pixels.
 RECT DialogUnitsToPixels(INT x, INT y, INT cx, INT cy, INT base_width, INT base_height) {
-  return MapUnits(RECT{x, y, static_cast<INT>(x + cx), static_cast<INT>(y + cy)}, base_width,
-                  base_height);
+  return MapUnits(Rect(x, y, x + cx, y + cy), base_width, base_height);
 }
 
 bool IsIconStatic(const DialogItemTemplate& item) {
@@ -36,8 +36,7 @@ RECT KeepOnScreen(RECT rect) {
   const int height = rect.bottom - rect.top;
   const int x = std::max(0, std::min<int>(rect.left, GetSystemMetrics(SM_CXSCREEN) - width));
   const int y = std::max(0, std::min<int>(rect.top, GetSystemMetrics(SM_CYSCREEN) - height));
-  return RECT{static_cast<INT>(x), static_cast<INT>(y), static_cast<INT>(x + width),
-              static_cast<INT>(y + height)};
+  return Rect(x, y, x + width, y + height);
 }
 
 WORD FirstDefaultButtonId(const DialogLayout& layout) {
@@ -87,9 +86,8 @@ DialogLayout LayoutFromTemplate(const DialogTemplate& dialog, HWND owner) {
   AdjustWindowRectEx(&frame, layout.style, FALSE, layout.ex_style);
   POINT origin{window.left, window.top};
   if (owner && IsWindow(owner)) ClientToScreen(owner, &origin);
-  layout.window = KeepOnScreen(RECT{
-      origin.x, origin.y, static_cast<INT>(origin.x + frame.right - frame.left),
-      static_cast<INT>(origin.y + frame.bottom - frame.top)});
+  layout.window = KeepOnScreen(Rect(origin.x, origin.y, origin.x + frame.right - frame.left,
+                                    origin.y + frame.bottom - frame.top));
 
   for (const DialogItemTemplate& item : dialog.items) {
     ControlLayout control;

@@ -14,6 +14,7 @@
 #include "platform/dialogs/dialog_manager.h"
 #include "platform/dialogs/edit_text.h"
 #include "platform/dialogs/window_data.h"
+#include "platform/gdi/rectangles.h"
 #include "platform/user.h"
 
 namespace dialog_manager {
@@ -91,8 +92,7 @@ void Paint(HWND edit) {
                           painter::kHighlightText, false, &band);
   }
   const INT caret_x = x_of(data->text.caret());
-  painter::InvertRect(dc, RECT{caret_x, top, static_cast<INT>(caret_x + 1),
-                               static_cast<INT>(top + height)});
+  painter::InvertRect(dc, Rect(caret_x, top, caret_x + 1, top + height));
 }
 
 // After a change made by the user: the window text follows, the view keeps the caret, and the

@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialog_create.h"
 #include "platform/dialogs/dialog_manager.h"
 #include "platform/gdi.h"
+#include "platform/gdi/rectangles.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
 
@@ -93,21 +94,21 @@ DialogLayout LayoutOf(const std::string& text, const std::string& caption, UINT 
 
   if (has_icon) {
     layout.controls.push_back({kStaticClass, "", kIconId,
-                               RECT{kMargin, static_cast<INT>(kMargin + (body_height - icon_size) / 2),
-                                    static_cast<INT>(kMargin + icon_size),
-                                    static_cast<INT>(kMargin + (body_height - icon_size) / 2 + icon_size)},
+                               Rect(kMargin, kMargin + (body_height - icon_size) / 2,
+                                    kMargin + icon_size,
+                                    kMargin + (body_height - icon_size) / 2 + icon_size),
                                WS_CHILD | WS_VISIBLE | SS_ICON});
   }
   layout.controls.push_back({kStaticClass, text, static_cast<INT>(static_cast<std::int16_t>(kTextId)),
-                             RECT{text_left, text_top, static_cast<INT>(text_left + measured.right),
-                                  static_cast<INT>(text_top + text_height)},
+                             Rect(text_left, text_top, text_left + measured.right,
+                                  text_top + text_height),
                              WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP});
   INT x = static_cast<INT>((client_width - buttons_width) / 2);
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const DWORD kind = i == 0 ? BS_DEFPUSHBUTTON | WS_GROUP : BS_PUSHBUTTON;
     layout.controls.push_back({kButtonClass, buttons[i].text, buttons[i].id,
-                               RECT{x, buttons_top, static_cast<INT>(x + button_units.right),
-                                    static_cast<INT>(buttons_top + button_units.bottom)},
+                               Rect(x, buttons_top, x + button_units.right,
+                                    buttons_top + button_units.bottom),
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind});
     x = static_cast<INT>(x + button_units.right + kButtonGap);
   }
@@ -118,7 +119,7 @@ DialogLayout LayoutOf(const std::string& text, const std::string& caption, UINT 
   const auto height = static_cast<INT>(frame.bottom - frame.top);
   const auto left = static_cast<INT>(std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2));
   const auto top = static_cast<INT>(std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2));
-  layout.window = RECT{left, top, static_cast<INT>(left + width), static_cast<INT>(top + height)};
+  layout.window = Rect(left, top, left + width, top + height);
   return layout;
 }
 

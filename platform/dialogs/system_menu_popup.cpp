@@ -10,6 +10,7 @@
 #include "platform/dialogs/system_menu.h"
 #include "platform/dialogs/window_data.h"
 #include "platform/gdi.h"
+#include "platform/gdi/rectangles.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
 
@@ -57,8 +58,7 @@ POINT MenuSize(const std::vector<MenuItem>& items) {
     keys = std::max(keys, painter::MeasureText(kMenuFont, KeyOf(item), false).width);
     height = static_cast<INT>(height + ItemHeight(item));
   }
-  return POINT{static_cast<INT>(kTextLeft + names + (keys ? kKeyGap + keys : 0) + kTextLeft),
-               height};
+  return Point(kTextLeft + names + (keys ? kKeyGap + keys : 0) + kTextLeft, height);
 }
 
 // The item under client point `y`, or -1.
@@ -86,7 +86,7 @@ void Paint(HWND popup) {
     top = row.bottom;
     if (item.command == 0) {
       const auto middle = static_cast<INT>((row.top + row.bottom) / 2);
-      painter::FillSolidRect(dc, RECT{0, middle, client.right, static_cast<INT>(middle + 1)},
+      painter::FillSolidRect(dc, Rect(0, middle, client.right, middle + 1),
                              painter::kBlack);
       continue;
     }
@@ -191,7 +191,7 @@ POINT PopupOrigin(HWND window) {
   GetWindowRect(window, &frame);
   POINT client{0, 0};
   ClientToScreen(window, &client);
-  return POINT{static_cast<INT>(frame.left + GetSystemMetrics(SM_CXDLGFRAME)), client.y};
+  return Point(frame.left + GetSystemMetrics(SM_CXDLGFRAME), client.y);
 }
 
 }  // namespace

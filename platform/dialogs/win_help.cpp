@@ -10,6 +10,7 @@
 #include "platform/dialogs/dialog_manager.h"
 #include "platform/dialogs/help_topics.h"
 #include "platform/gdi.h"
+#include "platform/gdi/rectangles.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
 
@@ -56,13 +57,11 @@ DialogLayout HelpLayout(const std::string& title, const std::string& text) {
   const INT button_top = static_cast<INT>(text_bottom + kMargin);
   const INT client_height = static_cast<INT>(button_top + button.bottom + kMargin);
   layout.controls.push_back({kStaticClass, text, kTextId,
-                             RECT{kMargin, kMargin, static_cast<INT>(kClientWidth - kMargin),
-                                  text_bottom},
+                             Rect(kMargin, kMargin, kClientWidth - kMargin, text_bottom),
                              WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX});
   layout.controls.push_back({kButtonClass, "Close", IDCANCEL,
-                             RECT{static_cast<INT>(kClientWidth - kMargin - button.right), button_top,
-                                  static_cast<INT>(kClientWidth - kMargin),
-                                  static_cast<INT>(button_top + button.bottom)},
+                             Rect(kClientWidth - kMargin - button.right, button_top,
+                                  kClientWidth - kMargin, button_top + button.bottom),
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON});
 
   RECT frame{0, 0, kClientWidth, client_height};
@@ -71,8 +70,7 @@ DialogLayout HelpLayout(const std::string& title, const std::string& text) {
   const auto height = static_cast<INT>(frame.bottom - frame.top);
   // At the screen's top right, beside the dialog that asked for it.
   const auto left = static_cast<INT>(std::max(0, GetSystemMetrics(SM_CXSCREEN) - width - kMargin));
-  layout.window = RECT{left, kMargin, static_cast<INT>(left + width),
-                       static_cast<INT>(kMargin + height)};
+  layout.window = Rect(left, kMargin, left + width, kMargin + height);
   return layout;
 }
 

@@ -6,6 +6,14 @@
 
 #include "platform/types.h"
 
+// A point and a rectangle from coordinates reckoned in int (sums of INT values are int), each
+// kept as the platform's 16-bit INT.
+constexpr POINT Point(int x, int y) { return POINT{static_cast<INT>(x), static_cast<INT>(y)}; }
+constexpr RECT Rect(int left, int top, int right, int bottom) {
+  return RECT{static_cast<INT>(left), static_cast<INT>(top), static_cast<INT>(right),
+              static_cast<INT>(bottom)};
+}
+
 inline bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // Where the two meet; {0, 0, 0, 0} when they do not.
@@ -24,8 +32,7 @@ inline RECT UnionRects(const RECT& a, const RECT& b) {
 }
 
 inline RECT ShiftedRect(const RECT& r, int dx, int dy) {
-  return RECT{static_cast<INT>(r.left + dx), static_cast<INT>(r.top + dy),
-              static_cast<INT>(r.right + dx), static_cast<INT>(r.bottom + dy)};
+  return Rect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
 }
 
 inline bool RectContains(const RECT& r, POINT p) {

@@ -1,6 +1,7 @@
 // The frame in the platform's look: a one-pixel black border; a modal dialog frame in the
 // caption's colour; a caption bar (dark blue with white text when active, white with black text
 // when not) closed by a black line, with the system-menu box at its left.
+#include "platform/gdi/rectangles.h"
 #include "platform/user/non_client.h"
 
 #include <string_view>
@@ -31,14 +32,12 @@ RECT CaptionRect(const Window& w) {
   RECT wr = WindowScreenRect(w);
   int width = wr.right - wr.left;
   int side = f.left;
-  return RECT{static_cast<INT>(side), static_cast<INT>(f.top - f.caption),
-              static_cast<INT>(width - side), static_cast<INT>(f.top)};
+  return Rect(side, f.top - f.caption, width - side, f.top);
 }
 
 RECT SystemMenuBox(const RECT& caption) {
   int size = caption.bottom - caption.top - 1;
-  return RECT{caption.left, caption.top, static_cast<INT>(caption.left + size),
-              static_cast<INT>(caption.top + size)};
+  return Rect(caption.left, caption.top, caption.left + size, caption.top + size);
 }
 
 }  // namespace
@@ -103,8 +102,7 @@ void PaintFrame(HWND handle) {
     if (w->style & WS_SYSMENU) {
       RECT box = SystemMenuBox(caption);
       painter::FillSolidRect(dc, box, painter::kLightGrey);
-      painter::FillSolidRect(dc, RECT{box.right, box.top, static_cast<INT>(box.right + 1),
-                                      box.bottom},
+      painter::FillSolidRect(dc, Rect(box.right, box.top, box.right + 1, box.bottom),
                              painter::kBlack);
       int mid = (box.top + box.bottom) / 2;
       RECT handle_bar{static_cast<INT>(box.left + 3), static_cast<INT>(mid - 1),

@@ -17,13 +17,13 @@ constexpr std::uint32_t kDesktopPixel = 0x00008080;
 
 RECT ScreenBounds() {
   Screen& s = screen();
-  return RECT{0, 0, static_cast<INT>(s.width()), static_cast<INT>(s.height())};
+  return Rect(0, 0, s.width(), s.height());
 }
 
 void FillDesktop(const RECT& r) {
   Surface& f = screen().frame();
   RECT clipped =
-      IntersectRects(r, RECT{0, 0, static_cast<INT>(f.width), static_cast<INT>(f.height)});
+      IntersectRects(r, Rect(0, 0, f.width, f.height));
   if (IsEmptyRect(clipped)) return;
   for (int y = clipped.top; y < clipped.bottom; ++y) {
     std::uint32_t* row = f.pixels + static_cast<std::ptrdiff_t>(y) * f.stride;

@@ -50,7 +50,7 @@ RECT ClientScreenRect(const Window& window) {
 
 RECT ClientRectOf(const Window& window) {
   RECT r = ClientScreenRect(window);
-  return RECT{0, 0, static_cast<INT>(r.right - r.left), static_cast<INT>(r.bottom - r.top)};
+  return Rect(0, 0, r.right - r.left, r.bottom - r.top);
 }
 
 bool IsTopLevel(const Window& window) { return (window.style & WS_CHILD) == 0; }

@@ -148,7 +148,7 @@ void SendSizeAndMove(Window& w) {
     POINT origin{screen_client.left, screen_client.top};
     if (const Window* parent = find(again->parent)) {
       RECT pc = ClientScreenRect(*parent);
-      origin = POINT{static_cast<INT>(origin.x - pc.left), static_cast<INT>(origin.y - pc.top)};
+      origin = Point(origin.x - pc.left, origin.y - pc.top);
     }
     SendMessage(handle, WM_MOVE, 0,
                 MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
@@ -228,8 +228,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
   } else {
     w->owner = TopLevelOf(parent);
   }
-  w->rect = RECT{x, y, static_cast<INT>(x + std::max<INT>(width, 0)),
-                 static_cast<INT>(y + std::max<INT>(height, 0))};
+  w->rect = Rect(x, y, x + std::max<INT>(width, 0), y + std::max<INT>(height, 0));
   w->text = title ? title : "";
   w->extra.assign(static_cast<std::size_t>(std::max<INT>(window_class->wc.cbWndExtra, 0)), 0);
   w->create_params = create_params;
@@ -311,8 +310,7 @@ BOOL MoveWindow(HWND handle, INT x, INT y, INT width, INT height, BOOL repaint) 
   if (!w) return FALSE;
   RECT before = WindowScreenRect(*w);
   bool shown = IsShown(*w);
-  w->rect = RECT{x, y, static_cast<INT>(x + std::max<INT>(width, 0)),
-                 static_cast<INT>(y + std::max<INT>(height, 0))};
+  w->rect = Rect(x, y, x + std::max<INT>(width, 0), y + std::max<INT>(height, 0));
   SendSizeAndMove(*w);
   w = find(handle);
   if (!w) return TRUE;
