@@ -10,8 +10,15 @@ source "$(dirname "$0")/saver_lib.sh"
 # settings ACTIVE TIMEOUT [SAVER]: win.ini and system.ini as the set-up dialog writes them; the
 # saver is the Windows directory followed by \kovashow.scr unless SAVER is given.
 settings() {
-  printf '[Windows]\nScreenSaveActive=%s\nScreenSaveTimeOut=%s\n' "$1" "$2" >"$KOVASHOW_WINDIR/win.ini"
-  printf '[Boot]\nSCRNSAVE.EXE=%s\n' "${3:-$KOVASHOW_WINDIR\\kovashow.scr}" >"$KOVASHOW_WINDIR/system.ini"
+  replace_file win.ini "$(printf '[Windows]\nScreenSaveActive=%s\nScreenSaveTimeOut=%s' "$1" "$2")"
+  replace_file system.ini "$(printf '[Boot]\nSCRNSAVE.EXE=%s' "${3:-$KOVASHOW_WINDIR\\kovashow.scr}")"
+}
+
+# replace_file NAME TEXT: a new file renamed over NAME in the Windows directory, as the platform
+# saves its files.
+replace_file() {
+  printf '%s\n' "$2" >"$KOVASHOW_WINDIR/.$1.new"
+  mv "$KOVASHOW_WINDIR/.$1.new" "$KOVASHOW_WINDIR/$1"
 }
 
 start_idle() {
