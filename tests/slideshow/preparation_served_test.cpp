@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,7 @@ struct ServedCase {
   const char* name;
   bool prepare;
   std::vector<int> self_unpacking_ticks;  // 1 for the first tick
+  friend void PrintTo(const ServedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class slideshow_preparation_served : public ::testing::TestWithParam<ServedCase> {
@@ -95,28 +97,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, slideshow_preparation_served,
 class slideshow_preparation_limit : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    directory_ = new fs::path(fs::temp_directory_path() /
-                              ("kovashow-large-" + std::to_string(::getpid())));
-    fs::create_directories(*directory_);
-    const fs::path raw = *directory_ / "large.raw";
+    directory_ = fs::temp_directory_path() / ("kovashow-large-" + std::to_string(::getpid()));
+    fs::create_directories(directory_);
+    const fs::path raw = directory_ / "large.raw";
     {
       std::ofstream out(raw, std::ios::binary);
       out.seekp(static_cast<std::streamoff>(kLargeBytes - kMark.size()));
       out << kMark;
     }
-    const fs::path packed = *directory_ / "large.cbm";
+    const fs::path packed = directory_ / "large.cbm";
     ASSERT_EQ(PackPictureFile(raw.c_str(), packed.c_str()), 0);
     fs::remove(raw);
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(*directory_);
-    delete directory_;
-  }
+  static void TearDownTestSuite() { fs::remove_all(directory_); }
   ~slideshow_preparation_limit() override { SetPicturePreparation(true); }
 
   static constexpr std::size_t kLargeBytes = PreparedUnpack::kMaxBytes + (std::size_t{1} << 16);
   static constexpr std::string_view kMark = "the last bytes";
-  static inline fs::path* directory_ = nullptr;
+  static inline fs::path directory_;
 };
 
 TEST_F(slideshow_preparation_limit, APictureUnpackingPastTheLimitIsWrittenWhole) {
@@ -125,7 +123,7 @@ TEST_F(slideshow_preparation_limit, APictureUnpackingPastTheLimitIsWrittenWhole)
     SetPicturePreparation(prepare);
     SaverWorld world(160, 120);
     world.write_catalogue({MissingPicture("large", "Large")});
-    fs::copy_file(*directory_ / "large.cbm", world.picture_directory() / "large.cbm");
+    fs::copy_file(directory_ / "large.cbm", world.picture_directory() / "large.cbm");
     world.write_settings({.speed = 5});
     PrepareFirstPicture();
     ASSERT_NE(world.open_saver(), HWND{0});
