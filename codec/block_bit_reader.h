@@ -56,13 +56,11 @@ class BlockBitReader {
   // CodecStatusInputEnded. Returns the bytes read from the stream beyond those taken.
   DWORD WriteBack(BitReaderState& reader) const;
 
-  // Bits Fill makes available: the longest two-level step (2 bits) is always there after it,
-  // and so is the longest run of extra bits.
+  // Bits Fill makes available: the top levels of a walk and the two-level step (2 bits) after
+  // them are always there after it, and so is the longest run of extra bits. Fill moves whole
+  // bytes into the 64-bit register, so it cannot promise more than 64 - 7.
   static constexpr int MinBitsAfterFill = 57;
-  // Fill moves whole bytes into the 64-bit register, so it cannot promise more than 64 - 7.
   static_assert(MinBitsAfterFill <= 64 - 7);
-  // One fill serves the top levels of a walk and the two-level step after them, and the
-  // longest run of extra bits.
   static_assert(MinBitsAfterFill >= TopLevels + 2);
   static_assert(MinBitsAfterFill >= *std::max_element(picture_format::ClassExtraBits.begin(),
                                                       picture_format::ClassExtraBits.end()));
