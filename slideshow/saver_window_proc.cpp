@@ -3,7 +3,7 @@
 #include "common/saver_strings.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "saverdefault/saver_default_proc.h"
+#include "shell/default_handling/saver_default_proc.h"
 #include "settings/saver_settings.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"

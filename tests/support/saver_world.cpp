@@ -11,7 +11,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
-#include "saverdefault/saver_default_proc.h"
+#include "shell/default_handling/saver_default_proc.h"
 #include "shell/main_routine.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/picture_catalogue.h"

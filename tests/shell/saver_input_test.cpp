@@ -13,15 +13,15 @@
 #include "platform/headless/input_events.h"
 #include "platform/user.h"
 #include "platform/user/user_extras.h"
-#include "saverdefault/saver_default_proc.h"
+#include "shell/default_handling/saver_default_proc.h"
 #include "tests/support/saver_world.h"
 
 namespace {
 
 // A running show (the first picture drawn), password protection off unless asked.
-class saverdefault_input : public ::testing::Test {
+class shell_default_input : public ::testing::Test {
  protected:
-  saverdefault_input() : world_(640, 480) {}
+  shell_default_input() : world_(640, 480) {}
 
   void Start(int password_protected = -1) {
     world_.write_catalogue({Picture("a", "", SolidPicture(8, 8, kRed))});
@@ -55,10 +55,10 @@ struct MovementCase {
 
 void PrintTo(const MovementCase& c, std::ostream* os) { *os << c.what; }
 
-class saverdefault_movement : public saverdefault_input,
+class shell_default_movement : public shell_default_input,
                              public ::testing::WithParamInterface<MovementCase> {};
 
-TEST_P(saverdefault_movement, EndsOnceTheCursorIsMoreThanThreePixelsFromWhereItWasFirstSeen) {
+TEST_P(shell_default_movement, EndsOnceTheCursorIsMoreThanThreePixelsFromWhereItWasFirstSeen) {
   const MovementCase& c = GetParam();
   Start();
   // Away from where the cursor was when the window appeared: the platform's first mouse
@@ -79,7 +79,7 @@ TEST_P(saverdefault_movement, EndsOnceTheCursorIsMoreThanThreePixelsFromWhereItW
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, saverdefault_movement,
+    Cases, shell_default_movement,
     ::testing::Values(
         MovementCase{"the first movement alone, 60 pixels from the centre", {}, false},
         MovementCase{"2 right and 1 down: 3 pixels", {{2, 1}}, false},
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         MovementCase{"four moves of 1 pixel add up", {{1, 0}, {2, 0}, {3, 0}, {4, 0}}, true},
         MovementCase{"back and forth within 3 pixels", {{3, 0}, {0, 0}, {-3, 0}, {0, 3}}, false}));
 
-TEST_F(saverdefault_input, KeysEndTheSaverButReleasingOneDoesNot) {
+TEST_F(shell_default_input, KeysEndTheSaverButReleasingOneDoesNot) {
   struct Case {
     const char* what;
     std::vector<InputEvent> events;
@@ -127,10 +127,10 @@ struct ButtonCase {
 
 void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.what; }
 
-class saverdefault_buttons : public saverdefault_input,
+class shell_default_buttons : public shell_default_input,
                              public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(saverdefault_buttons, APressEndsTheSaverAndNudgesTheCursorUpAndAside) {
+TEST_P(shell_default_buttons, APressEndsTheSaverAndNudgesTheCursorUpAndAside) {
   const ButtonCase& c = GetParam();
   Start();
   // Only the press: a release would put the cursor back where it was pressed.
@@ -141,7 +141,7 @@ TEST_P(saverdefault_buttons, APressEndsTheSaverAndNudgesTheCursorUpAndAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, saverdefault_buttons,
+    Cases, shell_default_buttons,
     ::testing::Values(ButtonCase{"left button", 0, {100, 100}, {101, 99}},
                       ButtonCase{"right button", 1, {100, 100}, {101, 99}},
                       ButtonCase{"middle button", 2, {100, 100}, {101, 99}},
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {638, 478}},
                       ButtonCase{"right edge: it can still go down", 0, {639, 100}, {639, 99}}));
 
-TEST_F(saverdefault_input, LosingTheActivationIsMeasuredLikeAMovement) {
+TEST_F(shell_default_input, LosingTheActivationIsMeasuredLikeAMovement) {
   Start();
   const POINT start = Cursor();
   // Before any movement it only records where the cursor is.
@@ -171,14 +171,14 @@ TEST_F(saverdefault_input, LosingTheActivationIsMeasuredLikeAMovement) {
   EXPECT_FALSE(StillRunning());
 }
 
-TEST_F(saverdefault_input, AnotherProgramTakingTheFocusOnlyRecordsTheCursor) {
+TEST_F(shell_default_input, AnotherProgramTakingTheFocusOnlyRecordsTheCursor) {
   Start();
   world_.session().focus_lost(10);
   EXPECT_TRUE(StillRunning());
   EXPECT_EQ(CursorTracked, 1);
 }
 
-TEST_F(saverdefault_input, TheWindowRefusesToShowAsInactiveUntilACloseIsPending) {
+TEST_F(shell_default_input, TheWindowRefusesToShowAsInactiveUntilACloseIsPending) {
   Start();
   EXPECT_EQ(SendMessage(saver_, WM_NCACTIVATE, 0, 0), 0);
   ClosePending = 1;
@@ -189,7 +189,7 @@ TEST_F(saverdefault_input, TheWindowRefusesToShowAsInactiveUntilACloseIsPending)
 std::vector<WPARAM> system_menu_commands;
 void RecordSystemMenu(HWND, WPARAM command, LPARAM) { system_menu_commands.push_back(command); }
 
-TEST_F(saverdefault_input, ClosingAndScreenSaveCommandsAreRefusedOthersGetTheirDefault) {
+TEST_F(shell_default_input, ClosingAndScreenSaveCommandsAreRefusedOthersGetTheirDefault) {
   Start();
   for (WPARAM command : {SC_CLOSE, SC_SCREENSAVE}) {
     EXPECT_EQ(SendMessage(saver_, WM_SYSCOMMAND, command, 0), 0) << command;
@@ -204,7 +204,7 @@ TEST_F(saverdefault_input, ClosingAndScreenSaveCommandsAreRefusedOthersGetTheirD
   EXPECT_TRUE(StillRunning());
 }
 
-TEST_F(saverdefault_input, TheCursorStaysHiddenOverTheWindow) {
+TEST_F(shell_default_input, TheCursorStaysHiddenOverTheWindow) {
   Start();
   world_.session().run_for(100);  // the cursor is seen over the new window
   EXPECT_FALSE(CursorShown());
@@ -217,7 +217,7 @@ TEST_F(saverdefault_input, TheCursorStaysHiddenOverTheWindow) {
 // With protection on, input asks for the password; cancelling the prompt keeps the saver, with
 // the focus, watching again, and the next key asks again. Nothing that reaches the saver while
 // a prompt is open (a far mouse movement, the prompt taking the activation) opens a second one.
-TEST_F(saverdefault_input, ACancelledPasswordKeepsTheSaverWatching) {
+TEST_F(shell_default_input, ACancelledPasswordKeepsTheSaverWatching) {
   Start(1);
   const int windows = LiveObjects(ObjectKind::Window);
   int prompts = 0;
@@ -246,7 +246,7 @@ TEST_F(saverdefault_input, ACancelledPasswordKeepsTheSaverWatching) {
 
 // A movement that the password check refuses makes the next movement the new reference, so
 // that the saver does not ask again at once for the distance already travelled.
-TEST_F(saverdefault_input, AfterARefusedMovementTheCursorIsMeasuredFromWhereItWentTo) {
+TEST_F(shell_default_input, AfterARefusedMovementTheCursorIsMeasuredFromWhereItWentTo) {
   Start(1);
   world_.session().run_for(100);  // the reference: where the cursor was seen over the window
   const int windows = LiveObjects(ObjectKind::Window);

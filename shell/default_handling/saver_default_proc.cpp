@@ -1,4 +1,4 @@
-#include "saverdefault/saver_default_proc.h"
+#include "shell/default_handling/saver_default_proc.h"
 
 #include <cstdlib>
 
