@@ -23,6 +23,7 @@
 #include "platform/kernel/utf8_text.h"
 #include "platform/kernel/windows_directory.h"
 #include "slideshow/picture_catalogue.h"
+#include "tools/cbmtool/import_interruption.h"
 #include "tools/cbmtool/import_manifest.h"
 #include "tools/cbmtool/import_options.h"
 #include "tools/cbmtool/photo_sources.h"
@@ -434,6 +435,10 @@ int RunImport(const std::vector<std::string>& arguments) {
   const std::uint64_t seed = options.seed.value_or(std::random_device{}());
   const bool ordered_first = options.order != ShowOrder::kDate;
   if (ordered_first) OrderShow(candidates, options, seed);
+  std::vector<std::string> temporaries;
+  for (const ShowPicture& picture : candidates)
+    if (!picture.temporary.empty()) temporaries.push_back(picture.temporary);
+  EndImportCleanlyOnSignals(std::move(temporaries));
   std::vector<bool> failed;
   std::string output_error;  // the first picture file that could not be written
   const std::set<std::string> taken = TakenNames(place, old_entries);

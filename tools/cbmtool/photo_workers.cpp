@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <deque>
 
+#include "tools/cbmtool/ending_signals.h"
 #include "tools/cbmtool/photo_worker_protocol.h"
 
 namespace {
@@ -27,6 +29,9 @@ struct Worker {
   int from = -1;                 // its standard output
   std::deque<std::size_t> jobs;  // sent, not yet answered, oldest first
 };
+
+// The workers of the RunPhotoJobs under way, for EndPhotoWorkers; none outside it.
+std::vector<Worker>* live_pool = nullptr;
 
 // The worker program: beside this program's own executable.
 std::string WorkerProgram() {
@@ -51,8 +56,11 @@ bool Start(const std::vector<std::string>& arguments, Worker& worker) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  const pid_t parent = getpid();
   const pid_t child = fork();
   if (child == 0) {
+    // A worker never outlives this program, however it ends (SIGKILL too).
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     // The palette library threads with OpenMP, which reads this as it loads: one thread per
@@ -77,6 +85,7 @@ bool Start(const std::vector<std::string>& arguments, Worker& worker) {
 }
 
 void Stop(Worker& worker) {
+  const EndingSignalsHeld held;  // EndPhotoWorkers never sees a pid already waited for
   if (worker.to >= 0) close(worker.to);
   if (worker.from >= 0) close(worker.from);
   worker.to = worker.from = -1;
@@ -125,11 +134,21 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
   const std::size_t count =
       std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), jobs.size());
   std::vector<Worker> pool(count);
+  {
+    const EndingSignalsHeld held;
+    live_pool = &pool;
+  }
+  const auto stop_all = [&] {
+    for (Worker& worker : pool) Stop(worker);
+    const EndingSignalsHeld held;
+    live_pool = nullptr;
+  };
   std::size_t started = 0;
   for (Worker& worker : pool)
     if (Start(arguments, worker)) ++started;
   if (started == 0) {
     error = WorkerProgram() + ": cannot start: " + std::strerror(errno);
+    stop_all();
     return false;
   }
 
@@ -197,8 +216,18 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
       feed(worker);
     }
   }
-  for (Worker& worker : pool) Stop(worker);
+  stop_all();
   return true;
+}
+
+void EndPhotoWorkers() {
+  if (live_pool == nullptr) return;
+  for (const Worker& worker : *live_pool)
+    if (worker.pid > 0) kill(worker.pid, SIGKILL);
+  for (const Worker& worker : *live_pool) {
+    while (worker.pid > 0 && waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
 }
 
 std::optional<std::pair<int, int>> DisplaySizeFromWorker() {

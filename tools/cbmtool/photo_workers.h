@@ -30,5 +30,9 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
                   const std::function<void(std::size_t, const PhotoOutcome&)>& done,
                   std::string& error);
 
+// Ends the workers of the RunPhotoJobs under way at once and waits for them; for a signal
+// handler (async-signal-safe).
+void EndPhotoWorkers();
+
 // The primary display's size, as the worker program finds it; none without a display.
 std::optional<std::pair<int, int>> DisplaySizeFromWorker();

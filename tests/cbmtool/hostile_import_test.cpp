@@ -1,0 +1,301 @@
+// cbmtool import on folders and files that work against it: a folder it may not read, photos
+// that declare far more pixels than they hold or are damaged, a photo that is no regular file
+// by the time a worker takes it, and an import ended by a signal while workers convert.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vips/vips.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "tests/cbmtool/photo_world.h"
+#include "tools/cbmtool/photo_worker_protocol.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// "pN.png".
+std::string Numbered(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "p%d.png", number);
+  return name;
+}
+
+struct MeasuredRun {
+  int exit_code = -1;
+  std::string err;
+  long peak_kib = 0;  // the largest resident size of cbmtool and of each of its workers
+};
+
+// cbmtool with `arguments`, run in the photos folder, measured by wait4: a worker's peak counts
+// since cbmtool waits for each of its workers.
+MeasuredRun RunMeasured(const PhotoWorld& world, const std::vector<std::string>& arguments) {
+  const fs::path err = world.windows_directory() / "measured.err";
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(world.photos().c_str()) != 0) _exit(127);
+    const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDERR_FILENO);
+    setenv("DISPLAY", "", 1);
+    std::vector<char*> argv{const_cast<char*>("cbmtool")};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(CBMTOOL_PATH, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  MeasuredRun run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = world.ReadFile(err);
+  run.peak_kib = usage.ru_maxrss;
+  return run;
+}
+
+// A small photo written by libvips (started by a PhotoWorld) in the form `suffix` gives
+// (".jpg[interlace]", say).
+std::string PhotoBytes(const char* suffix) {
+  VipsImage* image = nullptr;
+  if (vips_black(&image, 64, 48, "bands", 3, nullptr) != 0) throw std::runtime_error("black");
+  void* buffer = nullptr;
+  std::size_t size = 0;
+  const int failed = vips_image_write_to_buffer(image, suffix, &buffer, &size, nullptr);
+  g_object_unref(image);
+  if (failed != 0) throw std::runtime_error(std::string("cannot write ") + suffix);
+  std::string bytes(static_cast<const char*>(buffer), size);
+  g_free(buffer);
+  return bytes;
+}
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * (size - 1 - i)));
+}
+
+// The JPEG `jpeg` with its frame header declaring width x height.
+std::string DeclaringJpeg(std::string jpeg, std::uint32_t width, std::uint32_t height) {
+  for (std::size_t at = 2; at + 9 < jpeg.size();) {
+    const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+    if (marker >= 0xC0 && marker <= 0xC2) {
+      PutBigEndian(jpeg, at + 5, height, 2);
+      PutBigEndian(jpeg, at + 7, width, 2);
+      return jpeg;
+    }
+    at += 2 + (static_cast<std::size_t>(static_cast<unsigned char>(jpeg[at + 2])) << 8) +
+          static_cast<unsigned char>(jpeg[at + 3]);
+  }
+  throw std::runtime_error("no frame header");
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// The PNG `png` with its header declaring width x height (its checksum made good).
+std::string DeclaringPng(std::string png, std::uint32_t width, std::uint32_t height) {
+  PutBigEndian(png, 16, width, 4);
+  PutBigEndian(png, 20, height, 4);
+  PutBigEndian(png, 29, Crc32(png.substr(12, 17)), 4);
+  return png;
+}
+
+TEST(cbmtool_import_hostile, AFolderThatCannotBeReadIsNamedAndTheOthersAreAllShown) {
+  PhotoWorld world;
+  for (int i = 0; i < 30; ++i) world.WritePhoto(Numbered(i), PhotoSpec{});
+  world.WritePhoto("locked/inside.png", PhotoSpec{});
+  // As an ordinary user: root reads any folder.
+  const std::string nobody = std::to_string(kNobody);
+  const std::string as_user = geteuid() != 0
+                                  ? "chmod 000 locked &&"
+                                  : "chown -R " + nobody + ":" + nobody + " '" +
+                                        world.windows_directory().string() +
+                                        "' && chmod 000 locked && setpriv --reuid=" + nobody +
+                                        " --regid=" + nobody + " --clear-groups";
+  const ToolRun run = world.Cbmtool("import --size 8x8 .", as_user);
+  fs::permissions(world.photos() / "locked", fs::perms::owner_all);
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_NE(run.err.find("cbmtool: ./locked: Permission denied\n"), std::string::npos) << run.err;
+  EXPECT_EQ(world.CatalogueEntries().size(), 30u) << run.err;
+}
+
+TEST(cbmtool_import_hostile, PhotosTooLargeOrDamagedAreRefusedByNameWithoutTheMemory) {
+  PhotoWorld world;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::string progressive = PhotoBytes(".jpg[interlace]");
+  const std::string interlaced = PhotoBytes(".png[interlace]");
+  // A photo of some detail, so that its first half holds whole headers and rows.
+  PhotoSpec detailed;
+  detailed.width = 400;
+  detailed.height = 300;
+  detailed.pixel = [](int x, int y) {
+    return std::array<int, 4>{x % 256, y % 256, (x ^ y) % 256, 255};
+  };
+  world.WritePhoto("whole/detailed.jpg", detailed);
+  const std::string baseline = world.ReadFile(world.photos() / "whole/detailed.jpg");
+  fs::remove_all(world.photos() / "whole");
+  const Case cases[] = {
+      {"progressive.jpg", DeclaringJpeg(progressive, 20000, 20000),
+       "20000x20000 pixels: more than the 250 megapixels this tool converts"},
+      {"interlaced.png", DeclaringPng(interlaced, 40000, 40000),
+       "40000x40000 pixels: more than the 250 megapixels this tool converts"},
+      {"huge.png", DeclaringPng(PhotoBytes(".png"), 100000, 100000),
+       "100000x100000 pixels: more than the 250 megapixels this tool converts"},
+      // Within the pixel bound, but its decoder would hold 15000 x 15000 x 3 coefficients.
+      {"whole.jpg", DeclaringJpeg(progressive, 15000, 15000),
+       "15000x15000 pixels, progressive or interlaced: decoding it whole would take more than "
+       "the 1024 MiB this tool gives a photo"},
+      {"half.jpg", baseline.substr(0, baseline.size() / 2), "VipsJpeg: Premature end of"},
+  };
+  for (const Case& c : cases) world.WriteFile(world.photos() / c.name, c.bytes);
+  world.WritePhoto("good.png", PhotoSpec{});
+
+  const MeasuredRun run = RunMeasured(world, {"import", "--size", "64x64", "-j", "1", "."});
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  for (const Case& c : cases) {
+    EXPECT_NE(run.err.find(std::string("cbmtool: ./") + c.name + ": skipped: " + c.reason),
+              std::string::npos)
+        << c.name << ": " << run.err;
+  }
+  EXPECT_EQ(world.CatalogueEntries().size(), 1u) << run.err;
+  EXPECT_LT(run.peak_kib, 256 * 1024) << "peak resident size in KiB";
+}
+
+// One job for the photo worker, its answer read back.
+OutcomeRecord WorkerAnswer(const std::string& source, const std::string& output) {
+  int in[2];
+  int out[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  const std::string worker = fs::path(CBMTOOL_PATH).parent_path() / kPhotoWorkerProgram;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    execl(worker.c_str(), kPhotoWorkerProgram, "--worker", "8", "8", "0", "0", nullptr);
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  for (const std::string* text : {&source, &output}) {
+    const auto length = static_cast<std::uint32_t>(text->size());
+    WriteFully(in[1], &length, sizeof length);
+    WriteFully(in[1], text->data(), text->size());
+  }
+  close(in[1]);
+  OutcomeRecord record{};
+  const bool answered = ReadFully(out[0], &record, sizeof record);
+  close(out[0]);
+  waitpid(child, nullptr, 0);
+  if (!answered) throw std::runtime_error("the worker gave no answer");
+  return record;
+}
+
+TEST(cbmtool_import_hostile, AWorkerAnswersAtOnceForAPhotoThatIsNoLongerARegularFile) {
+  PhotoWorld world;
+  const fs::path fifo = world.photos() / "fifo.jpg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    fs::path source;
+    const char* error;
+  };
+  const Case cases[] = {
+      {fifo, "not a regular file"},  // nobody ever writes to it
+      {world.photos(), "not a regular file"},
+      {world.photos() / "deleted.jpg", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const OutcomeRecord record = WorkerAnswer(c.source, world.pictures() / "new.cbm");
+    EXPECT_EQ(record.made, 0u) << c.source;
+    EXPECT_STREQ(record.error, c.error) << c.source;
+  }
+}
+
+// The processes whose parent is `parent`.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+      children.push_back(std::stoi(name));
+  }
+  return children;
+}
+
+bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST(cbmtool_import_hostile, ASignalEndsTheWorkersAndRemovesTheNewPictureFiles) {
+  PhotoWorld world;
+  for (int i = 0; i < 40; ++i) {
+    PhotoSpec spec;
+    spec.width = 400;
+    spec.height = 300;
+    spec.pixel = [i](int x, int y) {
+      return std::array<int, 4>{(x * 7 + i) % 256, (y * 5 + x) % 256, (x * y) % 256, 255};
+    };
+    world.WritePhoto(Numbered(i), spec);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(world.photos().c_str()) != 0) _exit(127);
+    setenv("DISPLAY", "", 1);
+    execl(CBMTOOL_PATH, "cbmtool", "import", "--size", "400x300", "-j", "2", "-q", ".", nullptr);
+    _exit(127);
+  }
+  // Once the first new picture file is there, the workers are at work.
+  const auto temporaries = [&] {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(world.pictures(), error))
+      if (entry.path().filename().string().starts_with(".cbmtool-new-"))
+        names.push_back(entry.path().filename().string());
+    return names;
+  };
+  while (temporaries().empty() && waitpid(child, nullptr, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const std::vector<pid_t> workers = ChildrenOf(child);
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_FALSE(workers.empty());
+  for (const pid_t worker : workers) EXPECT_FALSE(Alive(worker)) << "worker " << worker;
+  EXPECT_EQ(temporaries(), std::vector<std::string>());
+  EXPECT_FALSE(fs::exists(world.windows_directory() / "kovashow.ini"));
+}
+
+}  // namespace
