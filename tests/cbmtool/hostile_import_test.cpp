@@ -298,4 +298,27 @@ TEST(cbmtool_import_hostile, ASignalEndsTheWorkersAndRemovesTheNewPictureFiles) 
   EXPECT_FALSE(fs::exists(world.windows_directory() / "kovashow.ini"));
 }
 
+TEST(cbmtool_import_hostile, ItsOwnFilesAreNeverWrittenThroughLinks) {
+  PhotoWorld world;
+  world.WritePhoto("a.png", PhotoSpec{});
+  fs::create_directories(world.pictures());
+  const fs::path victim = world.windows_directory() / "victim.txt";
+  world.WriteFile(victim, "precious");
+  fs::create_symlink(victim, world.pictures() / ".cbmtool-import");
+  const ToolRun run = world.Cbmtool("import --size 8x8 -q .");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(world.ReadFile(victim), "precious");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(world.pictures() / ".cbmtool-import")));
+
+  const fs::path lock = world.pictures() / ".cbmtool-import.lock";
+  const fs::path target = world.windows_directory() / "made-by-the-lock";
+  fs::remove(lock);
+  fs::create_symlink(target, lock);
+  const ToolRun linked = world.Cbmtool("import --size 8x8 -q .");
+  EXPECT_EQ(linked.exit_code, 3);
+  EXPECT_EQ(linked.err,
+            "cbmtool: " + lock.string() + ": a symbolic link, which cbmtool does not follow\n");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+}
+
 }  // namespace

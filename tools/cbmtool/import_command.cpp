@@ -26,6 +26,7 @@
 #include "tools/cbmtool/import_interruption.h"
 #include "tools/cbmtool/import_manifest.h"
 #include "tools/cbmtool/import_options.h"
+#include "tools/cbmtool/own_files.h"
 #include "tools/cbmtool/photo_sources.h"
 #include "tools/cbmtool/photo_workers.h"
 #include "tools/cbmtool/picture_names.h"
@@ -267,7 +268,7 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
     RemoveStaleTemporaries(place.directory);
     return Fail(kNotWritten, what, reason);
   };
-  if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
+  if (!ReplaceWholeFileNotFollowing(place.manifest_path, ManifestText(all_made))) {
     return fail_before_catalogue(place.manifest_path);
   }
   for (const ShowPicture& picture : show) {
@@ -285,7 +286,7 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
     if (unlink(PicturePath(place.directory, entry.name).c_str()) == 0) ++removed;
   }
   if (all_made.size() != entries.size())
-    ReplaceWholeFile(place.manifest_path, ManifestText(entries));
+    ReplaceWholeFileNotFollowing(place.manifest_path, ManifestText(entries));
   return 0;
 }
 
@@ -383,9 +384,9 @@ int RunImport(const std::vector<std::string>& arguments) {
                 std::string("cannot create the picture directory: ") + std::strerror(errno));
   }
   // One import at a time in a picture directory.
-  const int lock = open((directory + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock < 0)
-    return Fail(kNotWritten, directory, CannotWrite());
+  const std::string lock_path = directory + "/" + kLockName;
+  const int lock = OpenOwnFile(lock_path, error);
+  if (lock < 0) return Fail(kNotWritten, lock_path, error);
   if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
     close(lock);
     return Fail(kNotWritten, directory, "another import is running on it");
@@ -397,7 +398,7 @@ int RunImport(const std::vector<std::string>& arguments) {
   if (!old_catalogue) return Fail(kNotWritten, catalogue_path, "cannot read");
   const std::string manifest_path = directory + "/" + kManifestName;
   const std::vector<ManifestEntry> old_entries =
-      ParseManifest(ReadWholeFile(manifest_path).value_or(""));
+      ParseManifest(ReadOwnFile(manifest_path));
   const ShowPlace place{dest, directory, catalogue_path, *old_catalogue, manifest_path};
 
   std::vector<SourceProblem> problems;
