@@ -1,5 +1,6 @@
 // The picture show over a catalogue: the order, the wrap, the paths formed, and what missing,
 // corrupt and unfitting pictures do to the show.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -116,6 +117,34 @@ TEST_F(data_parts_catalogue, ADirectoryTooLongForThePathBuffersFailsTheLoad) {
   EXPECT_EQ(Tick(), 0) << "the same name is tried again";
   EXPECT_STREQ(SharedTextBuffer, "untouched");
   EXPECT_FALSE(Exists(too_long + "/curpic$.tmp")) << "nothing was unpacked";
+}
+
+// A small picture file can hold a bitmap larger than the saver loads: the tick unpacks it up to
+// the limit once, and not again while the file stays as it is.
+TEST_F(data_parts_catalogue, APictureLargerThanTheSaverLoadsIsUnpackedOnceUntilItChanges) {
+  WriteFile("kovashow.ini", "[Paths]\nDest=C:\\PICS\n[Pictures]\nhuge=\n");
+  std::filesystem::create_directory(dir_ / "pics");
+  // A bitmap header saying 300 MB, then zeros up to 257 MiB.
+  std::string header = MakeBmp(BmpLayout{}).substr(0, 14);
+  const std::uint32_t declared = 300u << 20;
+  std::memcpy(header.data() + 2, &declared, sizeof declared);
+  WriteFile("huge.bmp", header);
+  std::filesystem::resize_file(dir_ / "huge.bmp", std::uintmax_t{257} << 20);
+  ASSERT_EQ(PackPictureFile("huge.bmp", "C:\\PICS\\huge.cbm"), 0);
+  std::filesystem::remove(dir_ / "huge.bmp");
+  ReadPictureNames();
+
+  EXPECT_EQ(Tick(), 0);
+  EXPECT_TRUE(Exists("pics/curpic$.tmp")) << "unpacked once";
+  std::filesystem::remove(dir_ / "pics/curpic$.tmp");
+  EXPECT_EQ(Tick(), 0);
+  EXPECT_FALSE(Exists("pics/curpic$.tmp")) << "not unpacked again";
+  // Changed, it is tried again.
+  std::filesystem::last_write_time(dir_ / "pics/huge.cbm",
+                                   std::filesystem::last_write_time(dir_ / "pics/huge.cbm") +
+                                       std::chrono::seconds(1));
+  EXPECT_EQ(Tick(), 0);
+  EXPECT_TRUE(Exists("pics/curpic$.tmp"));
 }
 
 // The list of names holds 900 bytes: the names that fit whole, each with its NUL, before the

@@ -18,6 +18,7 @@
 #include "platform/kernel/path_mapping.h"
 #include "platform/kernel/profile_text.h"
 #include "slideshow/bitmap_file.h"
+#include "slideshow/oversized_pictures.h"
 #include "slideshow/picture_catalogue.h"
 #include "tools/cbmtool/progress_bar.h"
 
@@ -119,6 +120,12 @@ void CheckPicture(const std::string& name, const std::string& scratch, Report& r
   if (UnpackPictureFile(picture_path, scratch.c_str()) == CodecStatusNoInput) {
     report.Problem(shown, std::string("missing (") + std::strerror(errno) +
                               "); the saver shows the picture before it again");
+    return;
+  }
+  if (UnpackStoppedAtTheLoadLimit()) {
+    report.Problem(shown, "larger than the saver loads: it unpacks to more than " +
+                              std::to_string(MaxGlobalBlockBytes >> 20) +
+                              " MiB; the show stops on it");
     return;
   }
   if (CodecStatus == CodecStatusInputEnded) {
