@@ -53,7 +53,7 @@ TEST(cbmtool_check, AGoodShowPassesAndEachProblemIsNamed) {
       {"a picture that is no bitmap",
        [](PhotoWorld& w) {
          w.WriteFile(w.photos() / "x.jpg", "JFIF and so on");
-         ASSERT_EQ(w.Cbmtool("pack x.jpg ../pictures/0.cbm").exit_code, 0);
+         ASSERT_EQ(w.Cbmtool("-f pack x.jpg ../pictures/0.cbm").exit_code, 0);
        },
        "/pictures/0.cbm: the saver's loader refuses it (not a BMP file); the show stops on it"},
       {"names beyond the list",

@@ -134,7 +134,7 @@ TEST(cbmtool_import, PaddedPicturesKeepTheirShapeWhenStretched) {
 // The width and height of the BMP that picture file `cbm` holds.
 std::pair<int, int> PictureSize(const PhotoWorld& world, const fs::path& cbm) {
   const fs::path bmp = world.windows_directory() / "unpacked.bmp";
-  if (world.Cbmtool("unpack '" + cbm.string() + "' '" + bmp.string() + "'").exit_code != 0)
+  if (world.Cbmtool("-f unpack '" + cbm.string() + "' '" + bmp.string() + "'").exit_code != 0)
     return {0, 0};
   const std::string bytes = world.ReadFile(bmp);
   const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };

@@ -98,9 +98,20 @@ bool OutputFile::Open() {
   return stream_ != nullptr;
 }
 
+void OutputFile::TakeModeAndTimesOf(const struct stat& source) {
+  source_taken_ = true;
+  source_mode_ = source.st_mode & 0755;
+  source_times_[0] = source.st_atim;
+  source_times_[1] = source.st_mtim;
+}
+
 bool OutputFile::IsTerminal() const { return fd_ >= 0 && isatty(fd_) == 1; }
 
 bool OutputFile::Commit() {
+  if (source_taken_ && !direct_ && std::fflush(stream_) == 0) {
+    fchmod(fd_, source_mode_);
+    futimens(fd_, source_times_);  // after the last write, which would change them
+  }
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
   if (write_error_ != 0 || !closed) {
