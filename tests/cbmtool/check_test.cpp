@@ -2,6 +2,8 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "tests/cbmtool/photo_world.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +29,12 @@ TEST(cbmtool_check, AGoodShowPassesAndEachProblemIsNamed) {
       {"a good show", [](PhotoWorld&) {}, ""},
       {"no catalogue", [](PhotoWorld& w) { fs::remove(w.windows_directory() / "kovashow.ini"); },
        "/kovashow.ini: no catalogue; make one with cbmtool import"},
+      {"a catalogue that cannot be read",
+       [](PhotoWorld& w) {
+         fs::remove(w.windows_directory() / "kovashow.ini");
+         fs::create_directory(w.windows_directory() / "kovashow.ini");
+       },
+       "/kovashow.ini: cannot be read (Is a directory); the saver shows nothing"},
       {"an empty list",
        [](PhotoWorld& w) {
          w.WriteFile(w.windows_directory() / "kovashow.ini", "[Paths]\nDest=pictures\n");
@@ -35,6 +43,12 @@ TEST(cbmtool_check, AGoodShowPassesAndEachProblemIsNamed) {
       {"a missing picture", [](PhotoWorld& w) { fs::remove(w.pictures() / "1.cbm"); },
        "/pictures/1.cbm: missing (No such file or directory); the saver shows the picture before "
        "it again"},
+      {"a FIFO named as a picture",
+       [](PhotoWorld& w) {
+         fs::remove(w.pictures() / "1.cbm");
+         ASSERT_EQ(mkfifo((w.pictures() / "1.cbm").c_str(), 0600), 0);
+       },
+       "/pictures/1.cbm: not a regular file; the saver shows the picture before it again"},
       {"a damaged picture",
        [](PhotoWorld& w) {
          const std::string bytes = w.ReadFile(w.pictures() / "2.cbm");

@@ -321,4 +321,22 @@ TEST(cbmtool_import_hostile, ItsOwnFilesAreNeverWrittenThroughLinks) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
 }
 
+TEST(cbmtool_import_hostile, ADestOnAReadOnlyFileSystemIsNamedSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "a read-only mount needs root";
+  PhotoWorld world;
+  world.WritePhoto("a.png", PhotoSpec{});
+  const fs::path read_only = world.windows_directory() / "read-only";
+  fs::create_directories(read_only);
+  // The folder mounted read-only over itself, in a mount namespace of cbmtool's own.
+  const std::string mounted =
+      "unshare -m sh -c 'mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
+      "shift && exec \"$@\"' sh '" +
+      read_only.string() + "'";
+  const ToolRun run =
+      world.Cbmtool("import --size 8x8 --dest '" + (read_only / "show").string() + "' .", mounted);
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.err, "cbmtool: " + (read_only / "show").string() +
+                         ": cannot create the picture directory: Read-only file system\n");
+}
+
 }  // namespace

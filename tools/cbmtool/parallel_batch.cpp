@@ -42,8 +42,7 @@ pid_t Start(const char* verb, bool force, const std::string& in, const std::stri
   if (child == 0) {
     std::vector<const char*> arguments{"cbmtool"};
     if (force) arguments.push_back("-f");
-    for (const char* argument : {verb, "--", in.c_str(), out.c_str(), static_cast<const char*>(nullptr)})
-      arguments.push_back(argument);
+    arguments.insert(arguments.end(), {verb, "--", in.c_str(), out.c_str(), nullptr});
     execv("/proc/self/exe", const_cast<char* const*>(arguments.data()));
     std::perror("cbmtool: cannot start a job");
     _exit(127);

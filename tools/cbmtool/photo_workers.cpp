@@ -122,7 +122,7 @@ PhotoOutcome OutcomeOf(const OutcomeRecord& record) {
 }  // namespace
 
 bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format, int workers,
-                  const std::function<void(std::size_t, const PhotoOutcome&)>& done,
+                  const std::function<bool(std::size_t, const PhotoOutcome&)>& done,
                   std::string& error) {
   if (jobs.empty()) return true;
   // A worker that has died must not end this program when it is written to.
@@ -159,16 +159,17 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
       ++next;
     }
   };
+  bool ended = false;  // `done` answered false
   const auto fail = [&](std::size_t index, const std::string& why) {
     unlink(jobs[index].output.c_str());
     PhotoOutcome outcome;
     outcome.error = why;
-    done(index, outcome);
+    ended = !done(index, outcome) || ended;
   };
   for (Worker& worker : pool) feed(worker);
 
   std::size_t answered = 0;
-  while (answered < jobs.size()) {
+  while (!ended && answered < jobs.size()) {
     std::vector<pollfd> waiting;
     std::vector<Worker*> owners;
     for (Worker& worker : pool) {
@@ -185,7 +186,7 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
       if (errno == EINTR) continue;
       break;
     }
-    for (std::size_t i = 0; i < waiting.size(); ++i) {
+    for (std::size_t i = 0; i < waiting.size() && !ended; ++i) {
       if (waiting[i].revents == 0) continue;
       Worker& worker = *owners[i];
       OutcomeRecord record{};
@@ -212,9 +213,13 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
       const std::size_t job = worker.jobs.front();
       worker.jobs.pop_front();
       ++answered;
-      done(job, OutcomeOf(record));
+      ended = !done(job, OutcomeOf(record));
       feed(worker);
     }
+  }
+  if (ended) {
+    for (const Worker& worker : pool)
+      if (worker.pid > 0) kill(worker.pid, SIGKILL);
   }
   stop_all();
   return true;
