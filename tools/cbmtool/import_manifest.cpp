@@ -84,10 +84,11 @@ std::vector<ManifestEntry> ParseManifest(const std::string& bytes) {
 std::string ManifestText(const std::vector<ManifestEntry>& entries) {
   std::string text = kHeader;
   for (const ManifestEntry& e : entries) {
-    text += Escaped(e.name) + '\t' + std::to_string(e.picture_bytes) + '\t' + Escaped(e.source) +
-            '\t' + std::to_string(e.source_bytes) + '\t' + std::to_string(e.source_mtime_ns) +
-            '\t' + Escaped(e.format) + '\t' + Escaped(e.date_taken) + '\t' +
-            Escaped(e.description) + '\n';
+    // A name starting with '#' is escaped, or its line would read as a comment.
+    text += (e.name.starts_with('#') ? "\\" : "") + Escaped(e.name) + '\t' +
+            std::to_string(e.picture_bytes) + '\t' + Escaped(e.source) + '\t' +
+            std::to_string(e.source_bytes) + '\t' + std::to_string(e.source_mtime_ns) + '\t' +
+            Escaped(e.format) + '\t' + Escaped(e.date_taken) + '\t' + Escaped(e.description) + '\n';
   }
   return text;
 }
