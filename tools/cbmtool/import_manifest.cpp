@@ -85,10 +85,11 @@ std::string ManifestText(const std::vector<ManifestEntry>& entries) {
   std::string text = kHeader;
   for (const ManifestEntry& e : entries) {
     // A name starting with '#' is escaped, or its line would read as a comment.
-    text += (e.name.starts_with('#') ? "\\" : "") + Escaped(e.name) + '\t' +
-            std::to_string(e.picture_bytes) + '\t' + Escaped(e.source) + '\t' +
-            std::to_string(e.source_bytes) + '\t' + std::to_string(e.source_mtime_ns) + '\t' +
-            Escaped(e.format) + '\t' + Escaped(e.date_taken) + '\t' + Escaped(e.description) + '\n';
+    if (e.name.starts_with('#')) text += '\\';
+    text += Escaped(e.name) + '\t' + std::to_string(e.picture_bytes) + '\t' + Escaped(e.source) +
+            '\t' + std::to_string(e.source_bytes) + '\t' + std::to_string(e.source_mtime_ns) +
+            '\t' + Escaped(e.format) + '\t' + Escaped(e.date_taken) + '\t' +
+            Escaped(e.description) + '\n';
   }
   return text;
 }
