@@ -6,6 +6,16 @@
 
 namespace {
 
+// AddressSanitizer maps terabytes of shadow memory, which a data limit counts as the process's
+// own: a sanitized build leaves its workers unbounded.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+
 constexpr std::uint64_t kLibraryBytes = std::uint64_t{512} << 20;
 // Bytes per pixel of the picture: 4 (RGBA at most) in each of 8 copies at most.
 constexpr std::uint64_t kPictureBytesPerPixel = 4 * 8;
@@ -19,6 +29,7 @@ std::uint64_t WorkerMemoryBound(const PictureFormat& format) {
 }
 
 bool BoundWorkerMemory(std::uint64_t bytes) {
+  if (kAddressSanitized) return true;
   rlimit limit{};
   if (getrlimit(RLIMIT_DATA, &limit) != 0) return false;
   if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < bytes) bytes = limit.rlim_max;

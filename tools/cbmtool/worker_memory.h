@@ -11,5 +11,6 @@
 // and a few copies of the picture (as decoded, as a bitmap, while packed).
 std::uint64_t WorkerMemoryBound(const PictureFormat& format);
 
-// Bounds this process's data to `bytes`; false when the system refuses.
+// Bounds this process's data to `bytes` (not in a build with AddressSanitizer); false when the
+// system refuses.
 bool BoundWorkerMemory(std::uint64_t bytes);
