@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "tests/cbmtool/photo_world.h"
+#include "tests/support/oversized_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +57,7 @@ TEST(cbmtool_check, AGoodShowPassesAndEachProblemIsNamed) {
        },
        "/pictures/2.cbm: damaged: the picture file ends too early; the show stops on it"},
       {"a picture larger than the saver loads",
-       [](PhotoWorld& w) {
-         // 257 MiB of zeros packed into a few megabytes.
-         w.WriteFile(w.photos() / "huge.bmp", "BM");
-         fs::resize_file(w.photos() / "huge.bmp", std::uintmax_t{257} << 20);
-         ASSERT_EQ(w.Cbmtool("-f pack huge.bmp ../pictures/1.cbm").exit_code, 0);
-       },
+       [](PhotoWorld& w) { WriteOversizedPicture(w.pictures() / "1.cbm"); },
        "/pictures/1.cbm: larger than the saver loads: it unpacks to more than 256 MiB; the show "
        "stops on it"},
       {"a picture that is no bitmap",

@@ -12,6 +12,7 @@
 #include "shell/shared_values.h"
 #include "slideshow/picture_catalogue.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/oversized_picture.h"
 #include "tests/support/temp_windows_directory.h"
 
 namespace {
@@ -124,14 +125,7 @@ TEST_F(data_parts_catalogue, ADirectoryTooLongForThePathBuffersFailsTheLoad) {
 TEST_F(data_parts_catalogue, APictureLargerThanTheSaverLoadsIsUnpackedOnceUntilItChanges) {
   WriteFile("kovashow.ini", "[Paths]\nDest=C:\\PICS\n[Pictures]\nhuge=\n");
   std::filesystem::create_directory(dir_ / "pics");
-  // A bitmap header saying 300 MB, then zeros up to 257 MiB.
-  std::string header = MakeBmp(BmpLayout{}).substr(0, 14);
-  const std::uint32_t declared = 300u << 20;
-  std::memcpy(header.data() + 2, &declared, sizeof declared);
-  WriteFile("huge.bmp", header);
-  std::filesystem::resize_file(dir_ / "huge.bmp", std::uintmax_t{257} << 20);
-  ASSERT_EQ(PackPictureFile("huge.bmp", "C:\\PICS\\huge.cbm"), 0);
-  std::filesystem::remove(dir_ / "huge.bmp");
+  WriteOversizedPicture(dir_ / "pics/huge.cbm");
   ReadPictureNames();
 
   EXPECT_EQ(Tick(), 0);
