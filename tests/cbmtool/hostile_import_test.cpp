@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -38,28 +39,28 @@ struct MeasuredRun {
   long peak_kib = 0;  // the largest resident size of cbmtool and of each of its workers
 };
 
-// cbmtool with `arguments`, run in the photos folder, measured by wait4: a worker's peak counts
-// since cbmtool waits for each of its workers.
-MeasuredRun RunMeasured(const PhotoWorld& world, const std::vector<std::string>& arguments) {
+// cbmtool with `arguments` (a shell text), run in the photos folder, measured by wait4, which
+// counts each worker cbmtool waited for. A process forked from this one would count this
+// process's pages as its own peak, so a shell starts cbmtool and leaves it at once to this
+// process, its subreaper.
+MeasuredRun RunMeasured(const PhotoWorld& world, const std::string& arguments) {
   const fs::path err = world.windows_directory() / "measured.err";
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(world.photos().c_str()) != 0) _exit(127);
-    const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, STDERR_FILENO);
-    setenv("DISPLAY", "", 1);
-    std::vector<char*> argv{const_cast<char*>("cbmtool")};
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(CBMTOOL_PATH, argv.data());
+  const std::string command = "cd '" + world.photos().string() +
+                              "' && DISPLAY= '" CBMTOOL_PATH "' " + arguments + " 2>'" +
+                              err.string() + "' &";
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  const pid_t shell = fork();
+  if (shell == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
     _exit(127);
   }
+  waitpid(shell, nullptr, 0);
   int status = 0;
   rusage usage{};
-  wait4(child, &status, 0, &usage);
+  const pid_t tool = wait4(-1, &status, 0, &usage);
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
   MeasuredRun run;
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exit_code = tool > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.err = world.ReadFile(err);
   run.peak_kib = usage.ru_maxrss;
   return run;
@@ -171,7 +172,7 @@ TEST(cbmtool_import_hostile, PhotosTooLargeOrDamagedAreRefusedByNameWithoutTheMe
   for (const Case& c : cases) world.WriteFile(world.photos() / c.name, c.bytes);
   world.WritePhoto("good.png", PhotoSpec{});
 
-  const MeasuredRun run = RunMeasured(world, {"import", "--size", "64x64", "-j", "1", "."});
+  const MeasuredRun run = RunMeasured(world, "import --size 64x64 -j 1 .");
   EXPECT_EQ(run.exit_code, 1) << run.err;
   for (const Case& c : cases) {
     EXPECT_NE(run.err.find(std::string("cbmtool: ./") + c.name + ": skipped: " + c.reason),
