@@ -299,7 +299,7 @@ TEST(cbmtool_import_hostile, ASignalEndsTheWorkersAndRemovesTheNewPictureFiles) 
   EXPECT_FALSE(fs::exists(world.windows_directory() / "kovashow.ini"));
 }
 
-TEST(cbmtool_import_hostile, ItsOwnFilesAreNeverWrittenThroughLinks) {
+TEST(cbmtool_import_hostile, ItsOwnFilesNeverLeadItOutsideThePictureDirectory) {
   PhotoWorld world;
   world.WritePhoto("a.png", PhotoSpec{});
   fs::create_directories(world.pictures());
@@ -310,6 +310,16 @@ TEST(cbmtool_import_hostile, ItsOwnFilesAreNeverWrittenThroughLinks) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(world.ReadFile(victim), "precious");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(world.pictures() / ".cbmtool-import")));
+
+  // A manifest written by someone else names a picture outside the picture directory: the
+  // import, dropping it from the show, must not remove it.
+  const fs::path outside = world.windows_directory() / "outside.cbm";
+  world.WriteFile(outside, "someone's picture");
+  fs::remove(world.pictures() / ".cbmtool-import");
+  world.WriteFile(world.pictures() / ".cbmtool-import",
+                  "../outside\t17\t/x.png\t1\t1\t8x8 true\t\t\n");
+  EXPECT_EQ(world.Cbmtool("import --size 8x8 -q .").exit_code, 0);
+  EXPECT_TRUE(fs::exists(outside));
 
   const fs::path lock = world.pictures() / ".cbmtool-import.lock";
   const fs::path target = world.windows_directory() / "made-by-the-lock";

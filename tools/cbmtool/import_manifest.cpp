@@ -67,6 +67,10 @@ std::vector<ManifestEntry> ParseManifest(const std::string& bytes) {
     if (fields.size() != kFields || fields[0].empty()) continue;
     ManifestEntry entry;
     entry.name = Unescaped(fields[0]);
+    // A picture's name is one file name: NAME.cbm is removed when it leaves the show, and no
+    // name may lead that anywhere else.
+    if (entry.name.find('/') != std::string::npos || entry.name == "." || entry.name == "..")
+      continue;
     entry.source = Unescaped(fields[2]);
     entry.format = Unescaped(fields[5]);
     entry.date_taken = Unescaped(fields[6]);
