@@ -1,15 +1,17 @@
 // cbmtool import on folders and files that work against it: a folder it may not read, photos
 // that declare far more pixels than they hold or are damaged, a photo that is no regular file
 // by the time a worker takes it, and an import ended by a signal while workers convert.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <vips/vips.h>
+
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vips/vips.h>
 
 #include <chrono>
 #include <cstdint>
@@ -18,7 +20,6 @@
 #include <thread>
 
 #include "tests/cbmtool/photo_world.h"
-#include "tools/cbmtool/photo_worker_protocol.h"
 
 namespace fs = std::filesystem;
 
@@ -183,53 +184,59 @@ TEST(cbmtool_import_hostile, PhotosTooLargeOrDamagedAreRefusedByNameWithoutTheMe
   EXPECT_LT(run.peak_kib, 256 * 1024) << "peak resident size in KiB";
 }
 
-// One job for the photo worker, its answer read back.
-OutcomeRecord WorkerAnswer(const std::string& source, const std::string& output) {
-  int in[2];
-  int out[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  const std::string worker = fs::path(CBMTOOL_PATH).parent_path() / kPhotoWorkerProgram;
+TEST(cbmtool_import_hostile, PhotosThatChangeBeforeTheirTurnAreNamedAndNeverWaitedOn) {
+  PhotoWorld world;
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) world.WritePhoto(name, PhotoSpec{});
+  // FIFOs, each named in one line of equal length before any photo is converted: more lines
+  // than the pipe of its standard error holds, so the import waits there until this test reads.
+  const std::string long_name(180, 'f');
+  for (int i = 10; i < 40; ++i) {
+    const fs::path fifo = world.photos() / (std::to_string(i) + long_name);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  }
+  const std::size_t line = ("cbmtool: ./10" + long_name + ": not a regular file\n").size();
+  int err[2];
+  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+  fcntl(err[0], F_SETPIPE_SZ, 4096);
+  const auto room = static_cast<std::size_t>(fcntl(err[0], F_GETPIPE_SZ));
+  ASSERT_LT(room, 30 * line);
   const pid_t child = fork();
   if (child == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    execl(worker.c_str(), kPhotoWorkerProgram, "--worker", "8", "8", "0", "0", nullptr);
+    dup2(err[1], STDERR_FILENO);
+    if (chdir(world.photos().c_str()) != 0) _exit(127);
+    setenv("DISPLAY", "", 1);
+    execl(CBMTOOL_PATH, "cbmtool", "import", "--size", "8x8", "-j", "1", ".", nullptr);
     _exit(127);
   }
-  close(in[0]);
-  close(out[1]);
-  for (const std::string* text : {&source, &output}) {
-    const auto length = static_cast<std::uint32_t>(text->size());
-    WriteFully(in[1], &length, sizeof length);
-    WriteFully(in[1], text->data(), text->size());
-  }
-  close(in[1]);
-  OutcomeRecord record{};
-  const bool answered = ReadFully(out[0], &record, sizeof record);
-  close(out[0]);
-  waitpid(child, nullptr, 0);
-  if (!answered) throw std::runtime_error("the worker gave no answer");
-  return record;
-}
-
-TEST(cbmtool_import_hostile, AWorkerAnswersAtOnceForAPhotoThatIsNoLongerARegularFile) {
-  PhotoWorld world;
-  const fs::path fifo = world.photos() / "fifo.jpg";
+  close(err[1]);
+  // Once the pipe has no room for another line, the photos have been found and none converted.
+  int queued = 0;
+  while (ioctl(err[0], FIONREAD, &queued) == 0 &&
+         static_cast<std::size_t>(queued) + line <= room && waitpid(child, nullptr, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(static_cast<std::size_t>(queued) + line, room);
+  // Now a photo turns into a FIFO nobody writes to, one is deleted, one becomes a folder.
+  const fs::path fifo = world.photos() / ".fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  struct Case {
-    fs::path source;
-    const char* error;
-  };
-  const Case cases[] = {
-      {fifo, "not a regular file"},  // nobody ever writes to it
-      {world.photos(), "not a regular file"},
-      {world.photos() / "deleted.jpg", "No such file or directory"},
-  };
-  for (const Case& c : cases) {
-    const OutcomeRecord record = WorkerAnswer(c.source, world.pictures() / "new.cbm");
-    EXPECT_EQ(record.made, 0u) << c.source;
-    EXPECT_STREQ(record.error, c.error) << c.source;
+  fs::rename(fifo, world.photos() / "a.png");
+  fs::remove(world.photos() / "b.png");
+  fs::remove(world.photos() / "c.png");
+  fs::create_directory(world.photos() / "c.png");
+
+  std::string said;
+  char buffer[4096];
+  for (ssize_t got; (got = read(err[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(got));
+  close(err[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << said;
+  for (const char* expected : {"cbmtool: ./a.png: skipped: not a regular file\n",
+                               "cbmtool: ./b.png: skipped: No such file or directory\n",
+                               "cbmtool: ./c.png: skipped: not a regular file\n"}) {
+    EXPECT_NE(said.find(expected), std::string::npos) << expected << said;
   }
+  EXPECT_EQ(world.CatalogueEntries().size(), 1u);
 }
 
 // The processes whose parent is `parent`.
