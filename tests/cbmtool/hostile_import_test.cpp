@@ -1,10 +1,8 @@
 // cbmtool import on folders and files that work against it: a folder it may not read, photos
 // that declare far more pixels than they hold or are damaged, a photo that is no regular file
 // by the time a worker takes it, and an import ended by a signal while workers convert.
-#include <gtest/gtest.h>
-#include <vips/vips.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -12,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vips/vips.h>
 
 #include <chrono>
 #include <cstdint>
@@ -119,23 +118,31 @@ std::string DeclaringPng(std::string png, std::uint32_t width, std::uint32_t hei
   return png;
 }
 
-TEST(cbmtool_import_hostile, AFolderThatCannotBeReadIsNamedAndTheOthersAreAllShown) {
+// The shell text that runs a command after `setup` as an ordinary user (root reads anything):
+// the world's files given to uid 65534 first when this test runs as root.
+std::string AsOrdinaryUser(const PhotoWorld& world, const std::string& setup) {
+  if (geteuid() != 0) return setup + " &&";
+  const std::string nobody = std::to_string(kNobody);
+  return "chown -R " + nobody + ":" + nobody + " '" + world.windows_directory().string() + "' && " +
+         setup + " && setpriv --reuid=" + nobody + " --regid=" + nobody + " --clear-groups";
+}
+
+TEST(cbmtool_import_hostile, AFolderOrACatalogueItMayNotReadIsNamedAndTheRestGoesOn) {
   PhotoWorld world;
   for (int i = 0; i < 30; ++i) world.WritePhoto(Numbered(i), PhotoSpec{});
   world.WritePhoto("locked/inside.png", PhotoSpec{});
-  // As an ordinary user: root reads any folder.
-  const std::string nobody = std::to_string(kNobody);
-  const std::string as_user = geteuid() != 0
-                                  ? "chmod 000 locked &&"
-                                  : "chown -R " + nobody + ":" + nobody + " '" +
-                                        world.windows_directory().string() +
-                                        "' && chmod 000 locked && setpriv --reuid=" + nobody +
-                                        " --regid=" + nobody + " --clear-groups";
-  const ToolRun run = world.Cbmtool("import --size 8x8 .", as_user);
+  const ToolRun run =
+      world.Cbmtool("import --size 8x8 .", AsOrdinaryUser(world, "chmod 000 locked"));
   fs::permissions(world.photos() / "locked", fs::perms::owner_all);
   EXPECT_EQ(run.exit_code, 1) << run.err;
   EXPECT_NE(run.err.find("cbmtool: ./locked: Permission denied\n"), std::string::npos) << run.err;
   EXPECT_EQ(world.CatalogueEntries().size(), 30u) << run.err;
+
+  // cbmtool check on a catalogue it may not read says so, not that the show is empty.
+  const ToolRun check = world.Cbmtool("check", AsOrdinaryUser(world, "chmod 000 ../kovashow.ini"));
+  EXPECT_EQ(check.exit_code, 1);
+  EXPECT_EQ(check.out, (world.windows_directory() / "kovashow.ini").string() +
+                           ": cannot be read (Permission denied); the saver shows nothing\n");
 }
 
 TEST(cbmtool_import_hostile, PhotosTooLargeOrDamagedAreRefusedByNameWithoutTheMemory) {
@@ -211,8 +218,8 @@ TEST(cbmtool_import_hostile, PhotosThatChangeBeforeTheirTurnAreNamedAndNeverWait
   close(err[1]);
   // Once the pipe has no room for another line, the photos have been found and none converted.
   int queued = 0;
-  while (ioctl(err[0], FIONREAD, &queued) == 0 &&
-         static_cast<std::size_t>(queued) + line <= room && waitpid(child, nullptr, WNOHANG) == 0)
+  while (ioctl(err[0], FIONREAD, &queued) == 0 && static_cast<std::size_t>(queued) + line <= room &&
+         waitpid(child, nullptr, WNOHANG) == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_GT(static_cast<std::size_t>(queued) + line, room);
   // Now a photo turns into a FIFO nobody writes to, one is deleted, one becomes a folder.
