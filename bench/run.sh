@@ -71,8 +71,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for f in "$pictures"/*.bmp; do
   name=$(basename "$f")
-  "$build/cbmtool" pack "$f" "$work/p.cbm"
-  "$build/cbmtool" unpack "$work/p.cbm" "$work/p.bmp"
+  "$build/cbmtool" -f pack "$f" "$work/p.cbm"
+  "$build/cbmtool" -f unpack "$work/p.cbm" "$work/p.bmp"
   gzip -6 -c "$f" >"$work/p.gz"
   # Every timed command writes to standard output, which goes to /dev/null: same footing.
   pack=$(best_ms "$build/cbmtool" pack "$f" -)
@@ -109,7 +109,7 @@ if [ -n "${KOVASHOW_BENCH_BASELINE:-}" ]; then
   echo "== Against the cbmtool at $old, best of 9 each, run in turn, milliseconds (speed-up = earlier / this)"
   printf '%-28s %9s %9s %7s   %9s %9s %7s\n' file old.pack pack speedup old.unpk unpack speedup
   for f in "$pictures"/photo24-*.bmp; do
-    "$build/cbmtool" pack "$f" "$work/p.cbm"
+    "$build/cbmtool" -f pack "$f" "$work/p.cbm"
     "$old" pack "$f" "$work/o.cbm"
     cmp -s "$work/p.cbm" "$work/o.cbm" || { echo "bench: $(basename "$f") packs differently from $old" >&2; exit 1; }
     read -r old_pack pack < <(best_pair_ms pack "$f" -)

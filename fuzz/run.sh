@@ -10,11 +10,13 @@
 #   tick        any bytes as the bitmap a slide tick loads, drawn centred and stretched
 #   profile     any bytes as the settings files, read and written as saver and set-up do
 #   catalogue   any bytes as the picture catalogue, walked as the show walks it
+#   manifest    any bytes as cbmtool import's manifest, read, written and read back
+#   command_line  any bytes as cbmtool's command line, one word a line
 set -euo pipefail
 root=${1:?usage: fuzz/run.sh ROOT SECONDS}
 seconds=${2:-60}
 build=${KOVASHOW_FUZZ_BUILD:-"$root/build-fuzz"}  # overridable, for parallel builds
-targets=(unpack round_trip tick profile catalogue)
+targets=(unpack round_trip tick profile catalogue manifest command_line)
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link -g -O1"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVASHOW_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

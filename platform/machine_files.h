@@ -4,7 +4,8 @@
 // states its own contract.
 #pragma once
 
-#include "platform/kernel/file_replace.h"       // ReadWholeFile, ReplaceWholeFile
+#include "platform/kernel/file_open.h"          // OpenRegularFile
+#include "platform/kernel/file_replace.h"       // ReadWholeFile, ReplaceWholeFile(NotFollowing)
 #include "platform/kernel/key_list.h"           // KeyNamesThatFit
 #include "platform/kernel/path_mapping.h"       // MapSystemPath, FindEntryIgnoringCase
 #include "platform/kernel/profile_text.h"       // ProfileText

@@ -3,6 +3,7 @@
 #include "codec/picture_file.h"
 #include "common/shared_values.h"
 #include "platform/kernel.h"
+#include "slideshow/oversized_pictures.h"
 #include "slideshow/picture_preparation.h"
 
 char PictureNames[kPictureNamesSize] = {};
@@ -22,7 +23,8 @@ char* NameToLoad(char* names, char* cursor) { return *cursor == '\0' ? names : c
 void PrepareName(const char* name) {
   char picture_path[kSharedTextBufferSize];
   char temporary_path[kPicturePathSize];
-  if (FormPicturePaths(name, picture_path, temporary_path)) PreparePictureFile(picture_path);
+  if (FormPicturePaths(name, picture_path, temporary_path) && !RefusedAsTooLarge(picture_path))
+    PreparePictureFile(picture_path);
 }
 
 }  // namespace
@@ -63,10 +65,12 @@ PackedDib LoadNextPicture() {
   char temporary_path[kPicturePathSize];
   if (!FormPicturePaths(PictureCursor, SharedTextBuffer, temporary_path)) return nullptr;
 
+  if (RefusedAsTooLarge(SharedTextBuffer)) return nullptr;
   // Whatever the unpack answers, the temporary file is loaded: when the picture file is missing
   // it still holds the picture unpacked before, which is then shown again.
   UnpackPictureFile(SharedTextBuffer, temporary_path, prepared.get());
   CurrentPicture = LoadBitmapFile(temporary_path);
+  NoteLoadOutcome(SharedTextBuffer, CurrentPicture != nullptr);
   return CurrentPicture;
 }
 

@@ -13,8 +13,8 @@ while IFS=$'\t' read -r name title; do
   bmp="$samples/$name"
   cbm="${bmp%.bmp}.cbm"
   back="${bmp%.bmp}.unpacked.bmp"
-  "$build/cbmtool" pack "$bmp" "$cbm"
-  "$build/cbmtool" unpack "$cbm" "$back"
+  "$build/cbmtool" -f pack "$bmp" "$cbm"
+  "$build/cbmtool" -f unpack "$cbm" "$back"
   size=$(stat -c %s "$bmp")
   packed=$(stat -c %s "$cbm")
   if cmp -s "$bmp" "$back"; then same="same bytes"; else same="DIFFERENT"; status=1; fi

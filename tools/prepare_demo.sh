@@ -27,7 +27,7 @@ trap 'rm -rf -- "$samples"' EXIT
   echo "[Pictures]"
   while IFS=$'\t' read -r file title; do
     name=${file%.bmp}
-    "$build/cbmtool" pack "$samples/$file" "$demo/pictures/$name.cbm"
+    "$build/cbmtool" -f pack "$samples/$file" "$demo/pictures/$name.cbm"
     # One title shows that an ampersand is drawn as it stands.
     [ "$name" = rings ] && title="Rings & squares"
     echo "$name=$title"

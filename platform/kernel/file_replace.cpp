@@ -74,6 +74,33 @@ void SyncDirectory(const std::string& directory) {
   close(fd);
 }
 
+// Replaces the file at `target` itself, as ReplaceWholeFile says.
+bool ReplaceAt(const std::string& target, std::string_view bytes) {
+  const std::size_t slash = target.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  RemoveStaleTemporaries(directory, name);
+  std::string temporary = directory + "." + name + ".XXXXXX";
+
+  const int fd = mkstemp(temporary.data());  // created 0600
+  if (fd < 0) return false;
+  struct stat existing {};
+  bool ok = true;
+  if (lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    ok = fchmod(fd, existing.st_mode & 07777) == 0;
+  ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    errno = error;
+    return false;
+  }
+  SyncDirectory(directory);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFromDescriptor(int fd, std::size_t most) {
@@ -103,27 +130,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
-  const std::string target = ReplacedPath(path);
-  const std::size_t slash = target.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  RemoveStaleTemporaries(directory, name);
-  std::string temporary = directory + "." + name + ".XXXXXX";
+  return ReplaceAt(ReplacedPath(path), bytes);
+}
 
-  const int fd = mkstemp(temporary.data());  // created 0600
-  if (fd < 0) return false;
-  struct stat existing {};
-  bool ok = true;
-  if (stat(target.c_str(), &existing) == 0) ok = fchmod(fd, existing.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    errno = error;
-    return false;
-  }
-  SyncDirectory(directory);
-  return true;
+bool ReplaceWholeFileNotFollowing(const std::string& path, std::string_view bytes) {
+  return ReplaceAt(path, bytes);
 }

@@ -21,3 +21,7 @@ std::optional<std::string> ReadFromDescriptor(int fd, std::size_t most);
 // False, with the old file untouched and nothing left behind, when any step fails. Temporary
 // files that an earlier write killed midway left beside it (untouched for a minute) are removed.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
+
+// As ReplaceWholeFile, but a symbolic link at `path` is replaced itself, never followed: for a
+// program's own files in a folder others may write to.
+bool ReplaceWholeFileNotFollowing(const std::string& path, std::string_view bytes);

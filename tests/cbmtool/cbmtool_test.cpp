@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -85,14 +86,14 @@ TEST(cbmtool_commands, PacksAndUnpacksSeveralFilesInParallelEachAsAlone) {
   EXPECT_EQ(RunTool(dir, "pack -j 2 a.txt").exit_code, 1);
 }
 
-TEST(cbmtool_commands, ReplacesTheFileBehindALinkAndKeepsItsMode) {
+TEST(cbmtool_commands, ForcedReplacesTheFileBehindALinkGivingItTheInputsMode) {
   TempDir dir;
   WriteFile(dir.Path("in.cbm"), FromHex("6B 46 C2 EC 08 20"));
-  WriteFile(dir.Path("target"), FromText("old"));
-  std::filesystem::permissions(dir.Path("target"), std::filesystem::perms::owner_read |
+  std::filesystem::permissions(dir.Path("in.cbm"), std::filesystem::perms::owner_read |
                                                        std::filesystem::perms::owner_write);
+  WriteFile(dir.Path("target"), FromText("old"));
   std::filesystem::create_symlink("target", dir.Path("link"));
-  EXPECT_EQ(RunTool(dir, "unpack in.cbm link").exit_code, 0);
+  EXPECT_EQ(RunTool(dir, "-f unpack in.cbm link").exit_code, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link")));
   EXPECT_EQ(ReadFile(dir.Path("target")), FromText("abcabc"));
   EXPECT_EQ(std::filesystem::status(dir.Path("target")).permissions(),
@@ -125,11 +126,11 @@ TEST(cbmtool_commands, FailuresNameTheFileAndTheReason) {
       {"pack good.cbm folder", 3, "cbmtool: folder: cannot create: Is a directory\n"},
       {"pack good.cbm no-dir/x", 3, "cbmtool: no-dir/x: cannot create: No such file or directory\n"},
       {"unpack good.cbm /dev/full", 3, "cbmtool: /dev/full: cannot write: No space left on device\n"},
-      {"unpack cut.cbm kept.txt", 4, "cbmtool: cut.cbm: picture file truncated\n"},
-      {"unpack - kept.txt < cut.cbm", 4, "cbmtool: standard input: picture file truncated\n"},
+      {"-f unpack cut.cbm kept.txt", 4, "cbmtool: cut.cbm: picture file truncated\n"},
+      {"-f unpack - kept.txt < cut.cbm", 4, "cbmtool: standard input: picture file truncated\n"},
       // What cannot be a picture file is told apart from a truncated one.
-      {"unpack trailing.cbm kept.txt", 4, "cbmtool: trailing.cbm: not a picture file"},
-      {"unpack padded.cbm kept.txt", 4, "cbmtool: padded.cbm: not a picture file"},
+      {"-f unpack trailing.cbm kept.txt", 4, "cbmtool: trailing.cbm: not a picture file"},
+      {"-f unpack padded.cbm kept.txt", 4, "cbmtool: padded.cbm: not a picture file"},
       {"unpack notes.txt x", 4, "cbmtool: notes.txt: not a picture file"},
   };
   for (const ToolCase& c : cases) {
@@ -142,6 +143,51 @@ TEST(cbmtool_commands, FailuresNameTheFileAndTheReason) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path(""))) ++files;
   EXPECT_EQ(files, 9u);  // the six inputs, folder, "-f" and stderr
+}
+
+// As with gzip: an existing output, or the input itself, is replaced only with -f; outputs that
+// would clash are refused before any job starts; an output takes the input's mode, less group
+// and other write, and its times.
+TEST(cbmtool_commands, OutputsAreReplacedOnlyWhenForcedAndTakeTheInputsModeAndTime) {
+  TempDir dir;
+  WriteFile(dir.Path("in.txt"), TextLikeBytes(3000));
+  WriteFile(dir.Path("old.cbm"), FromText("old"));
+  std::filesystem::create_directories(dir.Path("a"));
+  std::filesystem::create_directories(dir.Path("b"));
+  std::filesystem::create_directories(dir.Path("out"));
+  WriteFile(dir.Path("a/x.txt"), FromText("a"));
+  WriteFile(dir.Path("b/x.txt"), FromText("b"));
+  const ToolCase cases[] = {
+      {"pack in.txt old.cbm", 3, "cbmtool: old.cbm: already exists; not replaced (-f forces)\n"},
+      {"pack in.txt in.txt", 3, "cbmtool: in.txt: is the input file itself; not replaced (-f "
+                                "forces)\n"},
+      {"pack -j 2 a/x.txt in.txt b/x.txt -d out", 1,
+       "cbmtool: a/x.txt and b/x.txt: both would make out/x.txt.cbm; nothing done\n"},
+  };
+  for (const ToolCase& c : cases) {
+    const Outcome outcome = RunTool(dir, c.arguments);
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << c.arguments;
+    EXPECT_EQ(outcome.error_text, c.message) << c.arguments;
+  }
+  EXPECT_EQ(ReadFile(dir.Path("old.cbm")), FromText("old"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path("out"))) << "no job started";
+
+  namespace fs = std::filesystem;
+  fs::permissions(dir.Path("in.txt"), fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::group_write |
+                                          fs::perms::others_read);
+  const fs::file_time_type taken = fs::last_write_time(dir.Path("in.txt")) - std::chrono::hours(24);
+  fs::last_write_time(dir.Path("in.txt"), taken);
+  EXPECT_EQ(RunTool(dir, "-f pack in.txt old.cbm").exit_code, 0);
+  EXPECT_EQ(RunTool(dir, "-f pack -j 1 in.txt -d out").exit_code, 0);
+  for (const char* output : {"old.cbm", "out/in.txt.cbm"}) {
+    EXPECT_EQ(ReadFile(dir.Path(output)), PackBytes(TextLikeBytes(3000))) << output;
+    EXPECT_EQ(fs::status(dir.Path(output)).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read)
+        << output;
+    EXPECT_EQ(fs::last_write_time(dir.Path(output)), taken) << output;
+  }
 }
 
 // As with gzip: no picture data to or from a terminal unless forced (the terminal is a pseudo

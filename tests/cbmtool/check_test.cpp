@@ -2,7 +2,10 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "tests/cbmtool/photo_world.h"
+#include "tests/support/oversized_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +30,12 @@ TEST(cbmtool_check, AGoodShowPassesAndEachProblemIsNamed) {
       {"a good show", [](PhotoWorld&) {}, ""},
       {"no catalogue", [](PhotoWorld& w) { fs::remove(w.windows_directory() / "kovashow.ini"); },
        "/kovashow.ini: no catalogue; make one with cbmtool import"},
+      {"a catalogue that cannot be read",
+       [](PhotoWorld& w) {
+         fs::remove(w.windows_directory() / "kovashow.ini");
+         fs::create_directory(w.windows_directory() / "kovashow.ini");
+       },
+       "/kovashow.ini: cannot be read (Is a directory); the saver shows nothing"},
       {"an empty list",
        [](PhotoWorld& w) {
          w.WriteFile(w.windows_directory() / "kovashow.ini", "[Paths]\nDest=pictures\n");
@@ -35,16 +44,26 @@ TEST(cbmtool_check, AGoodShowPassesAndEachProblemIsNamed) {
       {"a missing picture", [](PhotoWorld& w) { fs::remove(w.pictures() / "1.cbm"); },
        "/pictures/1.cbm: missing (No such file or directory); the saver shows the picture before "
        "it again"},
+      {"a FIFO named as a picture",
+       [](PhotoWorld& w) {
+         fs::remove(w.pictures() / "1.cbm");
+         ASSERT_EQ(mkfifo((w.pictures() / "1.cbm").c_str(), 0600), 0);
+       },
+       "/pictures/1.cbm: not a regular file; the saver shows the picture before it again"},
       {"a damaged picture",
        [](PhotoWorld& w) {
          const std::string bytes = w.ReadFile(w.pictures() / "2.cbm");
          w.WriteFile(w.pictures() / "2.cbm", bytes.substr(0, bytes.size() / 2));
        },
        "/pictures/2.cbm: damaged: the picture file ends too early; the show stops on it"},
+      {"a picture larger than the saver loads",
+       [](PhotoWorld& w) { WriteOversizedPicture(w.pictures() / "1.cbm"); },
+       "/pictures/1.cbm: larger than the saver loads: it unpacks to more than 256 MiB; the show "
+       "stops on it"},
       {"a picture that is no bitmap",
        [](PhotoWorld& w) {
          w.WriteFile(w.photos() / "x.jpg", "JFIF and so on");
-         ASSERT_EQ(w.Cbmtool("pack x.jpg ../pictures/0.cbm").exit_code, 0);
+         ASSERT_EQ(w.Cbmtool("-f pack x.jpg ../pictures/0.cbm").exit_code, 0);
        },
        "/pictures/0.cbm: the saver's loader refuses it (not a BMP file); the show stops on it"},
       {"names beyond the list",

@@ -134,7 +134,7 @@ TEST(cbmtool_import, PaddedPicturesKeepTheirShapeWhenStretched) {
 // The width and height of the BMP that picture file `cbm` holds.
 std::pair<int, int> PictureSize(const PhotoWorld& world, const fs::path& cbm) {
   const fs::path bmp = world.windows_directory() / "unpacked.bmp";
-  if (world.Cbmtool("unpack '" + cbm.string() + "' '" + bmp.string() + "'").exit_code != 0)
+  if (world.Cbmtool("-f unpack '" + cbm.string() + "' '" + bmp.string() + "'").exit_code != 0)
     return {0, 0};
   const std::string bytes = world.ReadFile(bmp);
   const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -252,7 +252,7 @@ TEST(cbmtool_import, ACatalogueThatStartsWithAByteOrderMarkKeepsItAndItsFirstSec
   EXPECT_NE(catalogue.find("\n0=a\n"), std::string::npos) << catalogue;
 }
 
-TEST(cbmtool_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
+TEST(cbmtool_import, PhotosBeyondTheNameListAreCountedAndLeftOut) {
   PhotoWorld world;
   // 36 names of one character and 275 of two fill the 900 bytes: 311 pictures. One photo inside
   // them is broken, so the first photo beyond moves up; the last, broken too, is never tried.
@@ -264,16 +264,25 @@ TEST(cbmtool_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
       world.WritePhoto(name, Solid(4, 4, kRed));
     }
   }
+  // One line tells how many were left out; --verbose names them too.
   const ToolRun run = world.Cbmtool("import --size 8x8 -q .");
   EXPECT_EQ(run.exit_code, 1);
   const std::vector<std::string> expected = {
+      "cbmtool: ./p1100.png: skipped: not a picture file of a kind this tool reads",
+      "cbmtool: import: 3 photos left out: the show's name list holds 311 pictures of these names "
+      "(--verbose names them)",
+  };
+  EXPECT_EQ(Lines(run.err), expected);
+  const ToolRun verbose = world.Cbmtool("import --size 8x8 -q --verbose .");
+  EXPECT_EQ(verbose.exit_code, 1);
+  const std::vector<std::string> named = {
       "cbmtool: ./p1100.png: skipped: not a picture file of a kind this tool reads",
       "cbmtool: import: 3 photos left out: the show's name list holds 311 pictures of these names",
       "cbmtool: ./p1312.png: left out",
       "cbmtool: ./p1313.png: left out",
       "cbmtool: ./p1314.png: left out",
   };
-  EXPECT_EQ(Lines(run.err), expected);
+  EXPECT_EQ(Lines(verbose.err), named);
   const auto entries = world.CatalogueEntries();
   ASSERT_EQ(entries.size(), 311u);
   EXPECT_EQ(entries.back(), std::make_pair(std::string("7m"), std::string("p1311")));
@@ -366,13 +375,16 @@ TEST(cbmtool_import, APictureThatCannotBeWrittenLeavesTheOldShow) {
   world.WritePhoto("small.png", Solid(8, 8, kRed));
   ASSERT_EQ(world.Cbmtool("import --size 8x8 -q .").exit_code, 0);
   const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
-  world.WritePhoto("big.png", Gradient(300, 300, 1));
+  for (int i = 0; i < 6; ++i) world.WritePhoto(PhotoName("big", i, ".png"), Gradient(300, 300, i));
   world.WritePhoto("small.png", Solid(8, 8, kBlue));  // changed: made again, and small enough
-  // Files may grow to 16 KB only, as on a disk that is full: the big picture cannot be written.
+  // Files may grow to 16 KB only, as on a disk that is full: no big picture can be written, and
+  // the first that cannot ends the import, the others not tried.
   const ToolRun limited =
-      world.Cbmtool("import --size 300x300 -q .", "trap '' XFSZ; ulimit -f 16;");
+      world.Cbmtool("import --size 300x300 -q -j 1 .", "trap '' XFSZ; ulimit -f 16;");
   EXPECT_EQ(limited.exit_code, 3) << limited.err;
-  EXPECT_NE(limited.err.find("cannot write: File too large; the show was left as it was"),
+  const std::vector<std::string> lines = Lines(limited.err);
+  ASSERT_EQ(lines.size(), 1u) << limited.err;
+  EXPECT_NE(lines[0].find("cannot write: File too large; the show was left as it was"),
             std::string::npos)
       << limited.err;
   EXPECT_EQ(world.ReadFile(world.windows_directory() / "kovashow.ini"), catalogue);

@@ -17,7 +17,7 @@ make_catalogue() {
   IFS=$'\t' read -r file title <"$samples/catalogue.txt"
   picture=$samples/$file
   local name=${file%.bmp}
-  "$E2E_CBMTOOL" pack "$picture" "$windir/pictures/$name.cbm"
+  "$E2E_CBMTOOL" -f pack "$picture" "$windir/pictures/$name.cbm"
   printf '[Pictures]\n%s=%s\n[Paths]\nDest=%s\n' "$name" "$title" "$windir/pictures" \
     >"$windir/kovashow.ini"
   printf '[Zentor Screen Saver]\nSpeed=%s\n' "$1" >"$windir/control.ini"

@@ -1,5 +1,6 @@
 // The picture show over a catalogue: the order, the wrap, the paths formed, and what missing,
 // corrupt and unfitting pictures do to the show.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/kernel.h"
 #include "slideshow/picture_catalogue.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/oversized_picture.h"
 #include "tests/support/temp_windows_directory.h"
 
 namespace {
@@ -116,6 +118,27 @@ TEST_F(slideshow_catalogue, ADirectoryTooLongForThePathBuffersFailsTheLoad) {
   EXPECT_EQ(Tick(), 0) << "the same name is tried again";
   EXPECT_STREQ(SharedTextBuffer, "untouched");
   EXPECT_FALSE(Exists(too_long + "/curpic$.tmp")) << "nothing was unpacked";
+}
+
+// A small picture file can hold a bitmap larger than the saver loads: the tick unpacks it up to
+// the limit once, and not again while the file stays as it is.
+TEST_F(slideshow_catalogue, APictureLargerThanTheSaverLoadsIsUnpackedOnceUntilItChanges) {
+  WriteFile("kovashow.ini", "[Paths]\nDest=C:\\PICS\n[Pictures]\nhuge=\n");
+  std::filesystem::create_directory(dir_ / "pics");
+  WriteOversizedPicture(dir_ / "pics/huge.cbm");
+  ReadPictureNames();
+
+  EXPECT_EQ(Tick(), 0);
+  EXPECT_TRUE(Exists("pics/curpic$.tmp")) << "unpacked once";
+  std::filesystem::remove(dir_ / "pics/curpic$.tmp");
+  EXPECT_EQ(Tick(), 0);
+  EXPECT_FALSE(Exists("pics/curpic$.tmp")) << "not unpacked again";
+  // Changed, it is tried again.
+  std::filesystem::last_write_time(dir_ / "pics/huge.cbm",
+                                   std::filesystem::last_write_time(dir_ / "pics/huge.cbm") +
+                                       std::chrono::seconds(1));
+  EXPECT_EQ(Tick(), 0);
+  EXPECT_TRUE(Exists("pics/curpic$.tmp"));
 }
 
 // The list of names holds 900 bytes: the names that fit whole, each with its NUL, before the

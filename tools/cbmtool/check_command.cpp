@@ -16,6 +16,7 @@
 #include "platform/kernel.h"
 #include "platform/machine_files.h"
 #include "slideshow/bitmap_file.h"
+#include "slideshow/oversized_pictures.h"
 #include "slideshow/picture_catalogue.h"
 #include "tools/cbmtool/progress_bar.h"
 
@@ -115,8 +116,16 @@ void CheckPicture(const std::string& name, const std::string& scratch, Report& r
   const std::string shown = MapSystemPath(picture_path);
   CodecStatus = CodecStatusNone;
   if (UnpackPictureFile(picture_path, scratch.c_str()) == CodecStatusNoInput) {
-    report.Problem(shown, std::string("missing (") + std::strerror(errno) +
-                              "); the saver shows the picture before it again");
+    const bool special = errno == EINVAL || errno == EISDIR;
+    report.Problem(shown, (special ? std::string("not a regular file")
+                                   : std::string("missing (") + std::strerror(errno) + ")") +
+                              "; the saver shows the picture before it again");
+    return;
+  }
+  if (UnpackStoppedAtTheLoadLimit()) {
+    report.Problem(shown, "larger than the saver loads: it unpacks to more than " +
+                              std::to_string(MaxGlobalBlockBytes >> 20) +
+                              " MiB; the show stops on it");
     return;
   }
   if (CodecStatus == CodecStatusInputEnded) {
@@ -155,6 +164,11 @@ int RunCheck(const std::vector<std::string>& arguments) {
   if (catalogue.empty() || stat(catalogue.c_str(), &info) != 0) {
     report.Problem(catalogue.empty() ? kCatalogueFile : catalogue,
                    "no catalogue; make one with cbmtool import");
+    return 1;
+  }
+  if (!ReadWholeFile(catalogue)) {
+    report.Problem(catalogue, std::string("cannot be read (") + std::strerror(errno) +
+                                  "); the saver shows nothing");
     return 1;
   }
   ReadPictureNames();

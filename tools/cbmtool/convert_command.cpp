@@ -1,5 +1,6 @@
 #include "tools/cbmtool/convert_command.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,7 +46,21 @@ int RunConvert(const CommandLine& line, bool pack) {
   }
   std::FILE* input = in_path == "-" ? stdin : OpenMappedStream(MachinePath(in_path).c_str(), "rb");
   if (input == nullptr) return Fail(kNoInput, in_name, OpenFailure(errno));
+  struct stat in_status {};
+  const bool in_file = in_path != "-" && stat(MachinePath(in_path).c_str(), &in_status) == 0;
+  // As gzip does: an existing file is not replaced, nor the input itself, unless forced.
+  struct stat out_status {};
+  if (!line.force && out_path != "-" && stat(MachinePath(out_path).c_str(), &out_status) == 0 &&
+      S_ISREG(out_status.st_mode)) {
+    if (input != stdin) std::fclose(input);
+    const bool same = in_file && in_status.st_dev == out_status.st_dev &&
+                      in_status.st_ino == out_status.st_ino;
+    return Fail(kNoOutput, out_name,
+                same ? "is the input file itself; not replaced (-f forces)"
+                     : "already exists; not replaced (-f forces)");
+  }
   OutputFile output(out_path == "-" ? out_path : MachinePath(out_path));
+  if (in_file) output.TakeModeAndTimesOf(in_status);
   if (!output.Open()) {
     const int error = errno;
     if (input != stdin) std::fclose(input);

@@ -19,8 +19,10 @@
 #include "platform/charset.h"
 #include "platform/machine_files.h"
 #include "slideshow/picture_catalogue.h"
+#include "tools/cbmtool/import_interruption.h"
 #include "tools/cbmtool/import_manifest.h"
 #include "tools/cbmtool/import_options.h"
+#include "tools/cbmtool/own_files.h"
 #include "tools/cbmtool/photo_sources.h"
 #include "tools/cbmtool/photo_workers.h"
 #include "tools/cbmtool/picture_names.h"
@@ -65,10 +67,14 @@ std::uint64_t FileBytes(const std::string& path) {
   return stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
-bool MakeDirectories(const std::string& path) {
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  return std::filesystem::is_directory(path, error);
+// Makes the directory `path` and those above it; false with `error` saying why not.
+bool MakeDirectories(const std::string& path, std::string& error) {
+  std::error_code failure;
+  std::filesystem::create_directories(path, failure);
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return true;
+  error = failure ? failure.message() : std::strerror(ENOTDIR);
+  return false;
 }
 
 void SyncDirectory(const std::string& path) {
@@ -222,16 +228,16 @@ std::size_t PicturesThatFit(const std::vector<ShowPicture>& show) {
   return KeyNamesThatFit(names, kPictureNamesSize);
 }
 
-// Drops the pictures whose names the saver's name list cannot hold, naming each; true when
-// there were any.
-bool LeaveOutBeyondTheNameList(std::vector<ShowPicture>& show) {
+// Drops the pictures whose names the saver's name list cannot hold, counted (and each named
+// when `verbose`); true when there were any.
+bool LeaveOutBeyondTheNameList(std::vector<ShowPicture>& show, bool verbose) {
   const std::size_t fitting = PicturesThatFit(show);
   if (fitting == show.size()) return false;
   Note("import", std::to_string(show.size() - fitting) +
                      " photos left out: the show's name list holds " + std::to_string(fitting) +
-                     " pictures of these names");
+                     " pictures of these names" + (verbose ? "" : " (--verbose names them)"));
   for (std::size_t i = fitting; i < show.size(); ++i) {
-    Note(show[i].source.display, "left out");
+    if (verbose) Note(show[i].source.display, "left out");
     if (!show[i].temporary.empty()) unlink(show[i].temporary.c_str());
   }
   show.resize(fitting);
@@ -262,7 +268,7 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
     RemoveStaleTemporaries(place.directory);
     return Fail(kNotWritten, what, reason);
   };
-  if (!ReplaceWholeFile(place.manifest_path, ManifestText(all_made))) {
+  if (!ReplaceWholeFileNotFollowing(place.manifest_path, ManifestText(all_made))) {
     return fail_before_catalogue(place.manifest_path);
   }
   for (const ShowPicture& picture : show) {
@@ -280,7 +286,7 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
     if (unlink(PicturePath(place.directory, entry.name).c_str()) == 0) ++removed;
   }
   if (all_made.size() != entries.size())
-    ReplaceWholeFile(place.manifest_path, ManifestText(entries));
+    ReplaceWholeFileNotFollowing(place.manifest_path, ManifestText(entries));
   return 0;
 }
 
@@ -288,8 +294,8 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
 // yet into their temporary files: only those the name list can hold when the order is known, in
 // rounds (when some fail, the next round takes the photos that move up into the room they
 // leave); all of them otherwise. Marks in `failed` those that were skipped, each named on
-// standard error; `output_error` tells the first picture file that could not be written, and
-// ends the conversion. False, with `error` set, when the workers cannot start.
+// standard error; `output_error` tells the first picture file that could not be written, which
+// ends the conversion at once. False, with `error` set, when the workers cannot start.
 bool ConvertPhotos(std::vector<ShowPicture>& candidates, bool ordered_first,
                    const std::set<std::string>& taken, const PictureFormat& format,
                    const ImportOptions& options, std::vector<bool>& failed,
@@ -325,16 +331,22 @@ bool ConvertPhotos(std::vector<ShowPicture>& candidates, bool ordered_first,
         jobs, format, options.jobs,
         [&](std::size_t job, const PhotoOutcome& outcome) {
           ShowPicture& picture = candidates[job_candidate[job]];
+          progress.Step();
           if (outcome.made) {
             picture.facts = outcome.facts;
             picture.picture_bytes = FileBytes(picture.temporary);
-          } else {
-            failed[job_candidate[job]] = true;
-            if (outcome.output_failed && output_error.empty()) output_error = outcome.error;
-            progress.Say("cbmtool: " + picture.source.display + ": skipped: " + outcome.error +
-                         "\n");
+            return true;
           }
-          progress.Step();
+          failed[job_candidate[job]] = true;
+          // A picture file that cannot be written (a full disk) ends the import: the others
+          // would fail alike.
+          if (outcome.output_failed) {
+            output_error = outcome.error;
+            return false;
+          }
+          progress.Say("cbmtool: " + picture.source.display + ": skipped: " + outcome.error +
+                       "\n");
+          return true;
         },
         error);
     if (!ran) return false;
@@ -373,14 +385,14 @@ int RunImport(const std::vector<std::string>& arguments) {
     return Fail(kNotWritten, "Windows directory", "cannot be found or created");
   }
   const std::string directory = MapSystemPath(dest.c_str());
-  if (directory.empty() || !MakeDirectories(directory)) {
+  if (!MakeDirectories(directory, error)) {
     return Fail(kNotWritten, directory.empty() ? dest : directory,
-                std::string("cannot create the picture directory: ") + std::strerror(errno));
+                "cannot create the picture directory: " + error);
   }
   // One import at a time in a picture directory.
-  const int lock = open((directory + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock < 0)
-    return Fail(kNotWritten, directory, CannotWrite());
+  const std::string lock_path = directory + "/" + kLockName;
+  const int lock = OpenOwnFile(lock_path, error);
+  if (lock < 0) return Fail(kNotWritten, lock_path, error);
   if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
     close(lock);
     return Fail(kNotWritten, directory, "another import is running on it");
@@ -392,7 +404,7 @@ int RunImport(const std::vector<std::string>& arguments) {
   if (!old_catalogue) return Fail(kNotWritten, catalogue_path, "cannot read");
   const std::string manifest_path = directory + "/" + kManifestName;
   const std::vector<ManifestEntry> old_entries =
-      ParseManifest(ReadWholeFile(manifest_path).value_or(""));
+      ParseManifest(ReadOwnFile(manifest_path));
   const ShowPlace place{dest, directory, catalogue_path, *old_catalogue, manifest_path};
 
   std::vector<SourceProblem> problems;
@@ -430,6 +442,10 @@ int RunImport(const std::vector<std::string>& arguments) {
   const std::uint64_t seed = options.seed.value_or(std::random_device{}());
   const bool ordered_first = options.order != ShowOrder::kDate;
   if (ordered_first) OrderShow(candidates, options, seed);
+  std::vector<std::string> temporaries;
+  for (const ShowPicture& picture : candidates)
+    if (!picture.temporary.empty()) temporaries.push_back(picture.temporary);
+  EndImportCleanlyOnSignals(std::move(temporaries));
   std::vector<bool> failed;
   std::string output_error;  // the first picture file that could not be written
   const std::set<std::string> taken = TakenNames(place, old_entries);
@@ -455,7 +471,7 @@ int RunImport(const std::vector<std::string>& arguments) {
   if (!ordered_first) OrderShow(show, options, seed);
 
   NamePictures(show, taken);
-  left_out = LeaveOutBeyondTheNameList(show) || left_out;
+  left_out = LeaveOutBeyondTheNameList(show, options.verbose) || left_out;
   std::size_t removed = 0;
   if (const int code = WriteShow(place, show, old_entries, format_key, options.titles, removed)) {
     return code;

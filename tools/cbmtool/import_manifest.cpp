@@ -67,6 +67,10 @@ std::vector<ManifestEntry> ParseManifest(const std::string& bytes) {
     if (fields.size() != kFields || fields[0].empty()) continue;
     ManifestEntry entry;
     entry.name = Unescaped(fields[0]);
+    // A picture's name is one file name: NAME.cbm is removed when it leaves the show, and no
+    // name may lead that anywhere else.
+    if (entry.name.find('/') != std::string::npos || entry.name == "." || entry.name == "..")
+      continue;
     entry.source = Unescaped(fields[2]);
     entry.format = Unescaped(fields[5]);
     entry.date_taken = Unescaped(fields[6]);
@@ -84,6 +88,8 @@ std::vector<ManifestEntry> ParseManifest(const std::string& bytes) {
 std::string ManifestText(const std::vector<ManifestEntry>& entries) {
   std::string text = kHeader;
   for (const ManifestEntry& e : entries) {
+    // A name starting with '#' is escaped, or its line would read as a comment.
+    if (e.name.starts_with('#')) text += '\\';
     text += Escaped(e.name) + '\t' + std::to_string(e.picture_bytes) + '\t' + Escaped(e.source) +
             '\t' + std::to_string(e.source_bytes) + '\t' + std::to_string(e.source_mtime_ns) +
             '\t' + Escaped(e.format) + '\t' + Escaped(e.date_taken) + '\t' +

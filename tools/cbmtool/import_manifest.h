@@ -21,7 +21,8 @@ struct ManifestEntry {
   std::string description;
 };
 
-// The entries of the manifest text `bytes`; lines that do not read as entries are left out.
+// The entries of the manifest text `bytes`; lines that do not read as entries are left out, and
+// so are names that are no single file name (with a '/', "." or "..").
 std::vector<ManifestEntry> ParseManifest(const std::string& bytes);
 
 // The manifest text of `entries`.

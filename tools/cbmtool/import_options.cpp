@@ -27,8 +27,11 @@ const char kImportUsage[] =
     "                       by file name (default), by date taken then name, or shuffled\n"
     "  -j N                 photos converted at once (default: one per core)\n"
     "  -q, --quiet          no progress bar and no summary\n"
+    "  -v, --verbose        also name each photo left out beyond the name list, not only\n"
+    "                       their count\n"
     "\n"
-    "exit codes: 0 every photo went in, 1 some were skipped or left out (each named),\n"
+    "exit codes: 0 every photo went in, 1 some were skipped or left out (each skipped one\n"
+    "            named),\n"
     "            2 usage error, 3 the show could not be written\n";
 
 namespace {
@@ -105,6 +108,10 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
     }
     if (word == "-q" || word == "--quiet") {
       options.quiet = true;
+      continue;
+    }
+    if (word == "-v" || word == "--verbose") {
+      options.verbose = true;
       continue;
     }
     // The options that take a value: "--name VALUE" or "--name=VALUE" ("-j N" or "-jN").

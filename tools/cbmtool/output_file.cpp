@@ -5,41 +5,29 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
+
+#include "tools/cbmtool/ending_signals.h"
 
 namespace {
 
 // The temporary file the signal handler removes; empty when there is none.
 char removed_on_signal[4096] = "";
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void RemoveAndEnd(int signal_number) {
+void RemoveTemporary() {
   if (removed_on_signal[0] != '\0') unlink(removed_on_signal);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
 }
 
 void RemoveOnSignal(const std::string& path) {
   if (path.size() >= sizeof removed_on_signal) return;
   std::memcpy(removed_on_signal, path.c_str(), path.size() + 1);
-  for (const int signal_number : kCleanedSignals) {
-    // A signal the caller ignores (nohup, a background job) stays ignored.
-    struct sigaction current {};
-    if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-    std::signal(signal_number, RemoveAndEnd);
-  }
+  CleanUpOnEndingSignals(RemoveTemporary);
 }
 
 void KeepOnSignal() {
-  sigset_t blocked;
-  sigemptyset(&blocked);
-  for (const int signal_number : kCleanedSignals) sigaddset(&blocked, signal_number);
-  sigset_t previous;
-  sigprocmask(SIG_BLOCK, &blocked, &previous);  // the handler never sees half a path
+  const EndingSignalsHeld held;  // the handler never sees half a path
   removed_on_signal[0] = '\0';
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace
@@ -110,9 +98,20 @@ bool OutputFile::Open() {
   return stream_ != nullptr;
 }
 
+void OutputFile::TakeModeAndTimesOf(const struct stat& source) {
+  source_taken_ = true;
+  source_mode_ = source.st_mode & 0755;
+  source_times_[0] = source.st_atim;
+  source_times_[1] = source.st_mtim;
+}
+
 bool OutputFile::IsTerminal() const { return fd_ >= 0 && isatty(fd_) == 1; }
 
 bool OutputFile::Commit() {
+  if (source_taken_ && !direct_ && std::fflush(stream_) == 0) {
+    fchmod(fd_, source_mode_);
+    futimens(fd_, source_times_);  // after the last write, which would change them
+  }
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
   if (write_error_ != 0 || !closed) {

@@ -5,6 +5,8 @@
 // as the signal ends it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -19,6 +21,9 @@ class OutputFile {
   // set) when it cannot be created.
   bool Open();
   std::FILE* Stream() const { return stream_; }
+  // The file gets the mode (less group and other write) and the times of `source` on Commit,
+  // as gzip gives its outputs; not so standard output or a special file.
+  void TakeModeAndTimesOf(const struct stat& source);
   // Whether the bytes would go to a terminal.
   bool IsTerminal() const;
   // Flushes and closes, then moves the file into place; false on any write error, the
@@ -37,4 +42,7 @@ class OutputFile {
   bool own_fd_ = false;  // closed with the stream (not standard output's)
   int write_error_ = 0;  // errno of the first write that failed
   bool direct_ = false;  // written in place: standard output or a special file
+  bool source_taken_ = false;
+  mode_t source_mode_ = 0;
+  timespec source_times_[2] = {};  // access and modification
 };

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr const char* kBatchUsage =
-    "usage: cbmtool pack -j JOBS IN... -d OUTDIR\n"
-    "       cbmtool unpack -j JOBS IN... -d OUTDIR\n";
+    "usage: cbmtool [-f] pack -j JOBS IN... -d OUTDIR\n"
+    "       cbmtool [-f] unpack -j JOBS IN... -d OUTDIR\n";
 
 int UsageError(const char* reason) {
   std::fprintf(stderr, "cbmtool: %s\n%s", reason, kBatchUsage);
@@ -36,25 +36,38 @@ std::string OutputName(bool pack, const std::string& input) {
   return name + ".out";
 }
 
-// Starts `cbmtool VERB IN OUT` as a process of its own; its id, or -1.
-pid_t Start(const char* verb, const std::string& in, const std::string& out) {
+// Starts `cbmtool [-f] VERB -- IN OUT` as a process of its own; its id, or -1.
+pid_t Start(const char* verb, bool force, const std::string& in, const std::string& out) {
   const pid_t child = fork();
   if (child == 0) {
-    execl("/proc/self/exe", "cbmtool", verb, in.c_str(), out.c_str(),
-          static_cast<char*>(nullptr));
+    std::vector<const char*> arguments{"cbmtool"};
+    if (force) arguments.push_back("-f");
+    arguments.insert(arguments.end(), {verb, "--", in.c_str(), out.c_str(), nullptr});
+    execv("/proc/self/exe", const_cast<char* const*>(arguments.data()));
     std::perror("cbmtool: cannot start a job");
     _exit(127);
   }
   return child;
 }
 
+// Whether argv[1] is -f or --force.
+bool Forced(int argc, char** argv) {
+  return argc >= 2 && (std::strcmp(argv[1], "-f") == 0 || std::strcmp(argv[1], "--force") == 0);
+}
+
 }  // namespace
 
 bool IsParallelBatch(int argc, char** argv) {
-  return argc >= 3 && std::strcmp(argv[2], "-j") == 0;
+  const int verb = Forced(argc, argv) ? 2 : 1;
+  return argc >= verb + 2 && std::strcmp(argv[verb + 1], "-j") == 0;
 }
 
 int RunParallelBatch(int argc, char** argv) {
+  const bool force = Forced(argc, argv);
+  if (force) {
+    --argc;
+    ++argv;
+  }
   const bool pack = std::strcmp(argv[1], "pack") == 0;
   if (!pack && std::strcmp(argv[1], "unpack") != 0) {
     return UsageError("-j goes with pack or unpack");
@@ -81,14 +94,25 @@ int RunParallelBatch(int argc, char** argv) {
     return Fail(3, directory, "not a directory");
   }
 
+  // Two inputs that would make the same output: refused before any job starts, as whichever
+  // ended last would win.
+  std::vector<std::string> outputs;
+  std::map<std::string, std::size_t> first_input;  // output -> the input that makes it
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    outputs.push_back((std::filesystem::path(directory) / OutputName(pack, inputs[i])).string());
+    const auto [found, fresh] = first_input.emplace(outputs[i], i);
+    if (!fresh) {
+      return Fail(1, inputs[found->second] + " and " + inputs[i],
+                  "both would make " + outputs[i] + "; nothing done");
+    }
+  }
+
   std::map<pid_t, std::size_t> running;  // process -> index of its input
   std::vector<int> results(inputs.size(), 0);
   std::size_t next = 0;
   while (next < inputs.size() || !running.empty()) {
     while (next < inputs.size() && running.size() < static_cast<std::size_t>(jobs)) {
-      const std::string out =
-          (std::filesystem::path(directory) / OutputName(pack, inputs[next])).string();
-      const pid_t child = Start(argv[1], inputs[next], out);
+      const pid_t child = Start(argv[1], force, inputs[next], outputs[next]);
       if (child < 0) {
         std::perror("cbmtool: cannot start a job");
         results[next] = 1;

@@ -72,7 +72,8 @@ Image Decoded(const std::string& path, const PictureFormat& format, std::string&
   // Shrink-on-load, the EXIF orientation applied, imported through an embedded profile and
   // exported as sRGB; never enlarged.
   if (vips_thumbnail(path.c_str(), &out, format.width, "height", format.height, "size",
-                     VIPS_SIZE_DOWN, "export_profile", "srgb", nullptr) != 0) {
+                     VIPS_SIZE_DOWN, "export_profile", "srgb", "fail_on", VIPS_FAIL_ON_ERROR,
+                     nullptr) != 0) {
     error = VipsError("cannot decode");
     return nullptr;
   }

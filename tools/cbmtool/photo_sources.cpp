@@ -40,33 +40,39 @@ bool AddFile(const std::string& path, const std::string& display, std::set<std::
   return true;
 }
 
+// The entry `name` of the folder shown as `shown`, as messages name it.
+std::string Below(const std::string& shown, const std::string& name) {
+  return shown.empty() || shown.back() == '/' ? shown + name : shown + "/" + name;
+}
+
+// Gathers the files below `folder` (shown as `shown`), path and display, into `files`. A folder
+// that cannot be listed is named in `problems` and the walk goes on with the rest; links to
+// folders are not entered (they could loop), and end up named as no regular file.
+void Walk(const fs::path& folder, const std::string& shown, const fs::path& excluded,
+          std::vector<std::pair<std::string, std::string>>& files,
+          std::vector<SourceProblem>& problems) {
+  std::error_code error;
+  fs::directory_iterator it(folder, error);
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    const fs::path& path = it->path();
+    if (Hidden(path)) continue;
+    std::error_code ignored;
+    const bool directory = it->is_directory(ignored) && !it->is_symlink(ignored);
+    const std::string name = Below(shown, path.filename().string());
+    if (!directory) {
+      files.emplace_back(path.string(), name);
+    } else if (!fs::equivalent(path, excluded, ignored)) {
+      Walk(path, name, excluded, files, problems);
+    }
+  }
+  if (error) problems.push_back({shown, error.message()});
+}
+
 void AddFolder(const std::string& folder, const std::string& display, const fs::path& excluded,
                std::set<std::string>& seen, std::vector<PhotoSource>& sources,
                std::vector<SourceProblem>& problems) {
   std::vector<std::pair<std::string, std::string>> files;  // path, display
-  std::error_code error;
-  fs::recursive_directory_iterator walk(folder, fs::directory_options::none, error);
-  if (error) {
-    problems.push_back({display, error.message()});
-    return;
-  }
-  for (auto it = walk; it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (error) {
-      problems.push_back({display, error.message()});
-      break;
-    }
-    const fs::path& path = it->path();
-    const bool directory = it->is_directory(error) && !it->is_symlink(error);
-    if (Hidden(path) || (directory && fs::equivalent(path, excluded, error))) {
-      if (directory) it.disable_recursion_pending();
-      continue;
-    }
-    if (directory) continue;
-    std::string shown = display;
-    if (!shown.empty() && shown.back() != '/') shown += '/';
-    shown += path.lexically_relative(folder).string();
-    files.emplace_back(path.string(), shown);
-  }
+  Walk(folder, display, excluded, files, problems);
   std::sort(files.begin(), files.end(),
             [](const auto& a, const auto& b) { return NaturalLess(a.second, b.second); });
   for (const auto& [path, shown] : files) {

@@ -15,7 +15,9 @@
 #include "codec/picture_file.h"
 #include "tools/cbmtool/display_size.h"
 #include "tools/cbmtool/photo_conversion.h"
+#include "tools/cbmtool/photo_intake.h"
 #include "tools/cbmtool/photo_worker_protocol.h"
+#include "tools/cbmtool/worker_memory.h"
 
 namespace {
 
@@ -71,7 +73,21 @@ bool PackInto(const std::string& bmp, const std::string& path, std::string& erro
   return good;
 }
 
+// The photo at `source` as a BMP file of `format`: opened safely, refused by its header when
+// too large, else converted.
+std::optional<std::string> ConvertedPhoto(const std::string& source, const PictureFormat& format,
+                                          PhotoFacts& facts, std::string& error) {
+  const int fd = OpenPhoto(source, error);
+  if (fd < 0) return std::nullopt;
+  const std::string path = DescriptorPath(fd);
+  std::optional<std::string> bmp;
+  if (PhotoWithinBounds(path, error)) bmp = ConvertPhoto(path, format, facts, error);
+  close(fd);
+  return bmp;
+}
+
 int Work(const PictureFormat& format) {
+  if (!BoundWorkerMemory(WorkerMemoryBound(format))) return 1;
   if (!StartPhotoLibrary("cbmtool-photo-worker")) return 1;
   std::string source;
   std::string output;
@@ -79,7 +95,7 @@ int Work(const PictureFormat& format) {
     OutcomeRecord record{};
     PhotoFacts facts;
     std::string error;
-    const std::optional<std::string> bmp = ConvertPhoto(source, format, facts, error);
+    const std::optional<std::string> bmp = ConvertedPhoto(source, format, facts, error);
     bool output_failed = false;
     record.made = bmp && PackInto(*bmp, output, error, output_failed) ? 1 : 0;
     record.output_failed = output_failed ? 1 : 0;

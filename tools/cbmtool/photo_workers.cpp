@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <deque>
 
+#include "tools/cbmtool/ending_signals.h"
 #include "tools/cbmtool/photo_worker_protocol.h"
 
 namespace {
@@ -27,6 +29,9 @@ struct Worker {
   int from = -1;                 // its standard output
   std::deque<std::size_t> jobs;  // sent, not yet answered, oldest first
 };
+
+// The workers of the RunPhotoJobs under way, for EndPhotoWorkers; none outside it.
+std::vector<Worker>* live_pool = nullptr;
 
 // The worker program: beside this program's own executable.
 std::string WorkerProgram() {
@@ -51,8 +56,11 @@ bool Start(const std::vector<std::string>& arguments, Worker& worker) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  const pid_t parent = getpid();
   const pid_t child = fork();
   if (child == 0) {
+    // A worker never outlives this program, however it ends (SIGKILL too).
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     // The palette library threads with OpenMP, which reads this as it loads: one thread per
@@ -77,6 +85,7 @@ bool Start(const std::vector<std::string>& arguments, Worker& worker) {
 }
 
 void Stop(Worker& worker) {
+  const EndingSignalsHeld held;  // EndPhotoWorkers never sees a pid already waited for
   if (worker.to >= 0) close(worker.to);
   if (worker.from >= 0) close(worker.from);
   worker.to = worker.from = -1;
@@ -113,7 +122,7 @@ PhotoOutcome OutcomeOf(const OutcomeRecord& record) {
 }  // namespace
 
 bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format, int workers,
-                  const std::function<void(std::size_t, const PhotoOutcome&)>& done,
+                  const std::function<bool(std::size_t, const PhotoOutcome&)>& done,
                   std::string& error) {
   if (jobs.empty()) return true;
   // A worker that has died must not end this program when it is written to.
@@ -125,11 +134,21 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
   const std::size_t count =
       std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), jobs.size());
   std::vector<Worker> pool(count);
+  {
+    const EndingSignalsHeld held;
+    live_pool = &pool;
+  }
+  const auto stop_all = [&] {
+    for (Worker& worker : pool) Stop(worker);
+    const EndingSignalsHeld held;
+    live_pool = nullptr;
+  };
   std::size_t started = 0;
   for (Worker& worker : pool)
     if (Start(arguments, worker)) ++started;
   if (started == 0) {
     error = WorkerProgram() + ": cannot start: " + std::strerror(errno);
+    stop_all();
     return false;
   }
 
@@ -140,16 +159,17 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
       ++next;
     }
   };
+  bool ended = false;  // `done` answered false
   const auto fail = [&](std::size_t index, const std::string& why) {
     unlink(jobs[index].output.c_str());
     PhotoOutcome outcome;
     outcome.error = why;
-    done(index, outcome);
+    ended = !done(index, outcome) || ended;
   };
   for (Worker& worker : pool) feed(worker);
 
   std::size_t answered = 0;
-  while (answered < jobs.size()) {
+  while (!ended && answered < jobs.size()) {
     std::vector<pollfd> waiting;
     std::vector<Worker*> owners;
     for (Worker& worker : pool) {
@@ -166,7 +186,7 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
       if (errno == EINTR) continue;
       break;
     }
-    for (std::size_t i = 0; i < waiting.size(); ++i) {
+    for (std::size_t i = 0; i < waiting.size() && !ended; ++i) {
       if (waiting[i].revents == 0) continue;
       Worker& worker = *owners[i];
       OutcomeRecord record{};
@@ -193,12 +213,26 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
       const std::size_t job = worker.jobs.front();
       worker.jobs.pop_front();
       ++answered;
-      done(job, OutcomeOf(record));
+      ended = !done(job, OutcomeOf(record));
       feed(worker);
     }
   }
-  for (Worker& worker : pool) Stop(worker);
+  if (ended) {
+    for (const Worker& worker : pool)
+      if (worker.pid > 0) kill(worker.pid, SIGKILL);
+  }
+  stop_all();
   return true;
+}
+
+void EndPhotoWorkers() {
+  if (live_pool == nullptr) return;
+  for (const Worker& worker : *live_pool)
+    if (worker.pid > 0) kill(worker.pid, SIGKILL);
+  for (const Worker& worker : *live_pool) {
+    while (worker.pid > 0 && waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
 }
 
 std::optional<std::pair<int, int>> DisplaySizeFromWorker() {

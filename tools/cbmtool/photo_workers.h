@@ -25,10 +25,16 @@ struct PhotoOutcome {
 
 // Makes every job's picture file with `workers` processes (at least 1); the file of a job that
 // succeeds is complete and flushed to the disk. `done` runs in this process as each job ends,
-// in the order they end. False, with `error` set, when no worker can be started.
+// in the order they end; when it answers false, the run ends there: the workers are ended and
+// the jobs not yet answered dropped (a file one of them was making may be left). False, with
+// `error` set, when no worker can be started.
 bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format, int workers,
-                  const std::function<void(std::size_t, const PhotoOutcome&)>& done,
+                  const std::function<bool(std::size_t, const PhotoOutcome&)>& done,
                   std::string& error);
+
+// Ends the workers of the RunPhotoJobs under way at once and waits for them; for a signal
+// handler (async-signal-safe).
+void EndPhotoWorkers();
 
 // The primary display's size, as the worker program finds it; none without a display.
 std::optional<std::pair<int, int>> DisplaySizeFromWorker();
