@@ -74,8 +74,8 @@ std::string SaverToStart(const IdleSettings& settings, const std::string& own_di
   const std::string program = SaverProgram(settings.saver_value, own_directory);
   if (program.empty()) {
     std::fprintf(stderr,
-                 "kovashow-idle: SCRNSAVE.EXE=\"%s\" in system.ini names no saver program in "
-                 "%s; none will start\n",
+                 "kovashow-idle: refusing SCRNSAVE.EXE=\"%s\" in system.ini: it names no "
+                 "kovashow in %s, the only saver started; none will start\n",
                  settings.saver_value.c_str(), own_directory.c_str());
   }
   return program;

@@ -96,16 +96,22 @@ case_off_until_the_setting_changes() {
   wait_for "the saver once ScreenSaveActive=1" 20 saver_runs
 }
 
-# A value that names no program beside kovashow-idle starts nothing, and says so.
+# A value that names anything but the saver starts nothing, and says so in one line: a program
+# beside kovashow-idle that is not a saver as well as one that is not there.
 case_no_saver_named() {
   start_x 800x600
   make_catalogue 30
-  settings 1 1 'C:\WINDOWS\other.scr'
-  start_idle
-  sleep 3
-  expect_no_saver "for SCRNSAVE.EXE=C:\\WINDOWS\\other.scr"
-  grep -qF 'SCRNSAVE.EXE="C:\WINDOWS\other.scr" in system.ini names no saver program' "$e2e_work/idle.err" ||
-    fail "kovashow-idle said: $(cat "$e2e_work/idle.err")"
+  local value
+  for value in 'C:\WINDOWS\other.scr' 'C:\WINDOWS\cbmtool.scr' 'kovashow-idle.scr'; do
+    settings 1 1 "$value"
+    start_idle
+    said_refusal() { grep -qF "refusing SCRNSAVE.EXE=\"$value\" in system.ini" "$e2e_work/idle.err"; }
+    wait_for "kovashow-idle to refuse $value" 20 said_refusal
+    expect_no_saver "for SCRNSAVE.EXE=$value"
+    [ "$(wc -l <"$e2e_work/idle.err")" = 1 ] || fail "kovashow-idle said: $(cat "$e2e_work/idle.err")"
+    kill "$idle_pid"
+    wait "$idle_pid" 2>/dev/null || true
+  done
 }
 
 case_no_display() {
