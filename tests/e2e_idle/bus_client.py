@@ -5,8 +5,9 @@
                               stays on the bus: SIGUSR1 calls UnInhibit (prints "uninhibited"),
                               SIGTERM leaves the bus without it
   call SERVICE PATH INTERFACE METHOD [ARGUMENT...]
-                              one call with string arguments; prints the answer (true or
-                              false, a number, a text), or the error's name and exits 1
+                              one call (arguments true and false are booleans, digits
+                              numbers, others texts); prints the answer (true or false,
+                              a number, a text), or the error's name and message and exits 1
   own NAME                    owns NAME (prints "owned") until SIGTERM
 """
 import signal
@@ -18,6 +19,13 @@ from gi.repository import GLib
 
 SCREENSAVER = ("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
                "org.freedesktop.ScreenSaver")
+
+
+def value(text):
+    """An argument of `call`: true and false are booleans, digits a number, else a text."""
+    if text in ("true", "false"):
+        return text == "true"
+    return int(text) if text.isdigit() else text
 
 
 def say(text):
@@ -50,10 +58,11 @@ def main():
         stay(uninhibit)
     elif command == "call":
         service, path, interface, method = arguments[:4]
+        values = [value(text) for text in arguments[4:]]
         try:
-            answer = bus.get_object(service, path).get_dbus_method(method, interface)(*arguments[4:])
+            answer = bus.get_object(service, path).get_dbus_method(method, interface)(*values)
         except dbus.DBusException as error:
-            say(error.get_dbus_name())
+            say(f"{error.get_dbus_name()}: {error.get_dbus_message()}")
             sys.exit(1)
         if isinstance(answer, dbus.Boolean):
             say("true" if answer else "false")

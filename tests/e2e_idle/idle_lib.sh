@@ -24,30 +24,39 @@ password_flag() {
   printf '[Zentor Screen Saver]\nSpeed=30\nPWProtected=%s\n' "$1" >"$KOVASHOW_WINDIR/control.ini"
 }
 
-# start_bus NAME: a dbus-daemon of its own; its address in $e2e_work/NAME.address, printed.
+# start_bus NAME VARIABLE: a dbus-daemon of its own; VARIABLE (exported) holds its address.
 start_bus() {
   command -v dbus-daemon >/dev/null || fail "dbus-daemon is missing (./run installs it)"
   "$e2e_python" -c 'import dbus, gi' 2>/dev/null || fail "python3-dbus or python3-gi is missing (./run installs them)"
   : >"$e2e_work/$1.address"
   dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$e2e_work/$1.address" \
-    2>"$e2e_work/$1.log" &
+    >/dev/null 2>"$e2e_work/$1.log" &
   e2e_pids+=($!)
   bus_ready() { grep -q '^unix:' "$e2e_work/$1.address"; }
   wait_for "the $1 bus" 20 bus_ready "$1"
-  head -n1 "$e2e_work/$1.address"
+  export "$2=$(head -n1 "$e2e_work/$1.address")"
 }
 
 # start_session_bus: DBUS_SESSION_BUS_ADDRESS names a fresh bus.
-start_session_bus() {
-  DBUS_SESSION_BUS_ADDRESS=$(start_bus session)
-}
+start_session_bus() { start_bus session DBUS_SESSION_BUS_ADDRESS; }
 
-# bus BUS ARGUMENT...: bus_client.py on the session or the system bus.
+# bus BUS ARGUMENT...: bus_client.py on the session or the system bus. Started in the
+# background, it is a child of its own (its pid is not $!); start_client below is.
 bus() {
   local address=$DBUS_SESSION_BUS_ADDRESS
   [ "$1" = system ] && address=$DBUS_SYSTEM_BUS_ADDRESS
   shift
   "$e2e_python" "$e2e_idle_dir/bus_client.py" "$address" "$@"
+}
+# start_client NAME ARGUMENT...: bus_client.py on the session bus in the background, its output
+# in $e2e_work/NAME.out; client_pid is its pid.
+start_client() {
+  local name=$1
+  shift
+  "$e2e_python" "$e2e_idle_dir/bus_client.py" "$DBUS_SESSION_BUS_ADDRESS" "$@" \
+    >"$e2e_work/$name.out" 2>"$e2e_work/$name.err" &
+  client_pid=$!
+  e2e_pids+=("$client_pid")
 }
 screensaver_call() {
   bus session call org.freedesktop.ScreenSaver /org/freedesktop/ScreenSaver \
@@ -57,13 +66,13 @@ screensaver_call() {
 # start_logind: the logind stand-in on a fresh bus that DBUS_SYSTEM_BUS_ADDRESS names; its log in
 # $e2e_work/logind.log.
 start_logind() {
-  DBUS_SYSTEM_BUS_ADDRESS=$(start_bus system)
+  start_bus system DBUS_SYSTEM_BUS_ADDRESS
   "$e2e_python" "$e2e_idle_dir/logind_standin.py" "$DBUS_SYSTEM_BUS_ADDRESS" >"$e2e_work/logind.log" \
     2>"$e2e_work/logind.err" &
   e2e_pids+=($!)
   wait_for "the logind stand-in" 20 logind_said ready
 }
-logind_said() { grep -qF "$1" "$e2e_work/logind.log"; }
+logind_said() { grep -qsF "$1" "$e2e_work/logind.log"; }
 # logind COMMAND [ARGUMENT...]: what the test asks of the stand-in (BlockIdle, Lock, Sleep...).
 logind() {
   bus system call org.freedesktop.login1 /org/freedesktop/login1 \
@@ -73,10 +82,8 @@ logind() {
 # start_inhibitor NAME APPLICATION REASON: a program that holds an inhibit; its pid in
 # inhibitor_NAME, its output in $e2e_work/NAME.out.
 start_inhibitor() {
-  bus session inhibit "$2" "$3" >"$e2e_work/$1.out" 2>"$e2e_work/$1.err" &
-  local pid=$!
-  e2e_pids+=("$pid")
-  printf -v "inhibitor_$1" '%s' "$pid"
+  start_client "$1" inhibit "$2" "$3"
+  printf -v "inhibitor_$1" '%s' "$client_pid"
   has_cookie() { grep -q '^[0-9]' "$e2e_work/$1.out"; }
   wait_for "the inhibit of $1" 20 has_cookie "$1"
 }
