@@ -12,7 +12,8 @@ std::string InstanceLockPath(const std::string& windows_directory) {
 }
 
 InstanceLock::InstanceLock(const std::string& windows_directory) {
-  fd_ = OpenRegularFile(InstanceLockPath(windows_directory), FileAccess::Write);  // the lock file holds no bytes
+  // The lock file holds no bytes.
+  fd_ = OpenRegularFile(InstanceLockPath(windows_directory), FileAccess::Write);
   if (fd_ < 0) return;
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     another_runs_ = errno == EWOULDBLOCK;

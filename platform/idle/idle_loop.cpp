@@ -23,8 +23,10 @@ int ShorterWait(int a, int b) {
   return std::min(a, b);
 }
 
+// The poll() wait from `now_ms` to `when_ms`: 0 when it has passed.
 int WaitUntil(std::uint64_t when_ms, std::uint64_t now_ms) {
-  return when_ms <= now_ms ? 0 : static_cast<int>(std::min<std::uint64_t>(when_ms - now_ms, INT_MAX));
+  if (when_ms <= now_ms) return 0;
+  return static_cast<int>(std::min<std::uint64_t>(when_ms - now_ms, INT_MAX));
 }
 
 }  // namespace
@@ -73,8 +75,8 @@ std::uint64_t IdleLoop::IdleMs() {
 }
 
 std::uint32_t IdleLoop::active_seconds() const {
-  return saver_.running() ? static_cast<std::uint32_t>((MonotonicNowMs() - saver_.started_ms()) / 1000)
-                          : 0;
+  if (!saver_.running()) return 0;
+  return static_cast<std::uint32_t>((MonotonicNowMs() - saver_.started_ms()) / 1000);
 }
 
 std::uint32_t IdleLoop::idle_seconds() {
@@ -98,7 +100,7 @@ int IdleLoop::StartWhatIsDue() {
     }
     said_idle_blocked_ = true;
     count_from_now();
-    return WaitUntil(TimeoutMs(), 0);
+    return WaitUntil(TimeoutMs(), IdleMs());
   }
   said_idle_blocked_ = false;
   StartSaver();
@@ -169,7 +171,9 @@ void IdleLoop::LetSleep(const char* why) {
 int IdleLoop::Run() {
   for (;;) {
     int wait_ms = StartWhatIsDue();
-    if (sleep_waits_) wait_ms = ShorterWait(wait_ms, WaitUntil(sleep_deadline_ms_, MonotonicNowMs()));
+    if (sleep_waits_) {
+      wait_ms = ShorterWait(wait_ms, WaitUntil(sleep_deadline_ms_, MonotonicNowMs()));
+    }
     wait_ms = ShorterWait(wait_ms, session_bus_.wait_ms());
     wait_ms = ShorterWait(wait_ms, system_bus_.wait_ms());
 
@@ -227,7 +231,9 @@ std::string IdleLoop::StatusText() {
     line("held back by: " + inhibit.application + ": " + inhibit.reason +
          " (org.freedesktop.ScreenSaver, caller " + inhibit.caller + ")");
   }
-  if (logind_.IdleBlocked()) line("held back by logind's idle inhibitor: " + logind_.IdleBlockers());
+  if (logind_.IdleBlocked()) {
+    line("held back by logind's idle inhibitor: " + logind_.IdleBlockers());
+  }
   const std::string lock_path = InstanceLockPath(windows_directory_);
   if (const std::optional<LockHolder> holder = FlockHolder(lock_path)) {
     line("instance lock " + lock_path + ": held by " + DescribeHolder(*holder) +

@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(lock_holder, NamesTheProcessThatHoldsTheLockOfThatFileOnly) {
-  const fs::path directory = fs::temp_directory_path() / ("lock_holder." + std::to_string(getpid()));
+  const fs::path directory =
+      fs::temp_directory_path() / ("lock_holder." + std::to_string(getpid()));
   fs::create_directories(directory);
   const fs::path locked = directory / "locked", other = directory / "other";
   std::ofstream(locked).flush();
