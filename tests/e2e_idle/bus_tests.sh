@@ -111,7 +111,7 @@ case_asleep_while_counting_and_inhibited() {
   expect_asleep 10 "while an inhibit stands"
 }
 
-# logind's Lock starts a saver with a password at once, and is ignored without one.
+# logind's Lock starts the saver at once, protected by its password, and is ignored without one.
 case_lock() {
   start_desktop 600 0
   start_logind
@@ -124,7 +124,15 @@ case_lock() {
   password_flag 1
   wait_for "the delay for sleep once the password is on" 20 logind_said "delay taken: sleep"
   logind Lock
-  wait_for "the saver at Lock" 20 saver_runs
+  wait_for_saver_picture 800 600
+  # Protected: a key brings the password prompt over the picture instead of ending it.
+  local left top
+  left=$(picture_left 800 600)
+  top=$(picture_top 800 600)
+  prompt_shown() { saver_runs && ! shows_picture "$(screenshot prompt)" "$left" "$top"; }
+  xdotool key x
+  wait_for "the password prompt" 10 prompt_shown
+  saver_runs || fail "a key ended the saver that Lock started"
 }
 
 # Before sleep the delay goes only once the saver holds the keyboard and the pointer; after the

@@ -120,6 +120,15 @@ expect_no_saver() {
   kill -0 "$idle_pid" 2>/dev/null || fail "kovashow-idle ended: $(cat "$e2e_work/idle.err")"
 }
 
+# wait_for_saver_picture WIDTH HEIGHT: the started saver shows its picture.
+wait_for_saver_picture() {
+  local left top
+  left=$(picture_left "$1" "$2")
+  top=$(picture_top "$1" "$2")
+  picture_up() { saver_runs && shows_picture "$(screenshot latest)" "$left" "$top"; }
+  wait_for "the saver's picture" 20 picture_up
+}
+
 # wakeups PID: how often the process has waited so far (voluntary context switches).
 wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 # expect_asleep SECONDS WHAT: kovashow-idle does not wake in SECONDS; prints the count.

@@ -7,15 +7,6 @@
 # Usage: idle_tests.sh CASE (the functions named case_*).
 source "$(dirname "$0")/../e2e_idle/idle_lib.sh"
 
-# wait_for_saver_picture WIDTH HEIGHT: the started saver shows its picture.
-wait_for_saver_picture() {
-  local left top
-  left=$(picture_left "$1" "$2")
-  top=$(picture_top "$1" "$2")
-  picture_up() { saver_runs && shows_picture "$(screenshot latest)" "$left" "$top"; }
-  wait_for "the saver's picture" 20 picture_up
-}
-
 case_starts_after_timeout_and_again() {
   start_x 800x600
   make_catalogue 30
