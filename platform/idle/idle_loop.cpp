@@ -150,11 +150,8 @@ void IdleLoop::OnSleep(bool going_to_sleep) {
   }
   if (!logind_.holds_sleep_delay()) return;
   if (!saver_.running()) StartSaver();
-  if (saver_.holds_input()) {
-    logind_.ReleaseSleepDelay();
-    return;
-  }
-  if (!saver_.running()) {
+  // Nothing to wait for when it holds the input already, or could not start.
+  if (saver_.holds_input() || !saver_.running()) {
     logind_.ReleaseSleepDelay();
     return;
   }
