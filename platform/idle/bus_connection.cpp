@@ -1,7 +1,6 @@
 #include "platform/idle/bus_connection.h"
 
 #include <systemd/sd-bus.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,15 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/idle/monotonic_clock.h"
+
 namespace {
 
 const char* BusName(BusKind kind) { return kind == BusKind::Session ? "session" : "system"; }
-
-std::uint64_t MonotonicNowUs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::uint64_t(now.tv_sec) * 1000000 + std::uint64_t(now.tv_nsec) / 1000;
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "platform/entry/instance_lock.h"
 #include "platform/idle/lock_holder.h"
+#include "platform/idle/monotonic_clock.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "platform/idle/monotonic_clock.h"
 
 extern char** environ;
 
@@ -31,12 +32,6 @@ std::vector<std::string> SaverEnvironment(const std::string& ready) {
 }
 
 }  // namespace
-
-std::uint64_t MonotonicNowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::uint64_t(now.tv_sec) * 1000 + std::uint64_t(now.tv_nsec) / 1000000;
-}
 
 SaverChild::~SaverChild() {
   CloseReady();

@@ -44,6 +44,3 @@ class SaverChild {
   bool holds_input_ = false;
   std::uint64_t started_ms_ = 0;
 };
-
-// Milliseconds of CLOCK_MONOTONIC.
-std::uint64_t MonotonicNowMs();
