@@ -19,6 +19,10 @@ const char* BusName(BusKind kind) { return kind == BusKind::Session ? "session" 
 
 std::string BusErrorText(int negative_errno) { return std::strerror(-negative_errno); }
 
+std::string BusErrorText(const sd_bus_error& error, int result) {
+  return error.message != nullptr ? error.message : BusErrorText(result);
+}
+
 BusConnection::BusConnection(BusKind kind) : kind_(kind) {
   const int result = kind == BusKind::Session ? sd_bus_open_user(&bus_) : sd_bus_open_system(&bus_);
   if (result < 0) {

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <poll.h>
+#include <systemd/sd-bus.h>
 
 #include <string>
-
-struct sd_bus;
 
 enum class BusKind {
   Session,  // DBUS_SESSION_BUS_ADDRESS, else the user's bus
@@ -43,3 +42,5 @@ class BusConnection {
 
 // The text of a negative errno value sd-bus returned.
 std::string BusErrorText(int negative_errno);
+// Why a call failed: the error's message when the bus gave one, else the text of `result`.
+std::string BusErrorText(const sd_bus_error& error, int result);

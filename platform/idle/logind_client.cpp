@@ -62,7 +62,7 @@ LogindClient::LogindClient(sd_bus* bus, std::function<void()> on_lock,
   }
   if (result < 0) {
     std::fprintf(stderr, "kovashow-idle: logind gives no session for Lock: %s\n",
-                 error.message != nullptr ? error.message : BusErrorText(result).c_str());
+                 BusErrorText(error, result).c_str());
   }
   sd_bus_error_free(&error);
   sd_bus_message_unref(reply);
@@ -127,7 +127,7 @@ void LogindClient::HoldSleepDelay() {
   if (result >= 0) sleep_delay_fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 3);
   if (sleep_delay_fd_ < 0) {
     std::fprintf(stderr, "kovashow-idle: logind refused a delay for sleep: %s\n",
-                 error.message != nullptr ? error.message : BusErrorText(result).c_str());
+                 BusErrorText(error, result).c_str());
   }
   sd_bus_error_free(&error);
   sd_bus_message_unref(reply);

@@ -57,7 +57,7 @@ int PrintStatus() {
                  kName);
   } else {
     std::fprintf(stderr, "kovashow-idle: the running one did not answer: %s\n",
-                 error.message != nullptr ? error.message : BusErrorText(result).c_str());
+                 BusErrorText(error, result).c_str());
   }
   sd_bus_error_free(&error);
   sd_bus_message_unref(reply);
