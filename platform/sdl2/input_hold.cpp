@@ -39,5 +39,9 @@ void InputHold::take() {
       XGrabPointer(display, frame_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                    GrabModeAsync, GrabModeAsync, frame_, None, CurrentTime);
   XFlush(display);
-  if (keyboard == GrabSuccess && pointer == GrabSuccess) AnnounceInputHeld();
+  // Said once both grabs were had at two takes in a row: SDL lets go of them while the
+  // window's first focus events come in, so the first take alone proves no hold.
+  const bool held = keyboard == GrabSuccess && pointer == GrabSuccess;
+  if (held && held_before_) AnnounceInputHeld();
+  held_before_ = held;
 }
