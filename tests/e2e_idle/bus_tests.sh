@@ -20,7 +20,7 @@ start_all() {
 
 uninhibit() {
   kill -USR1 "$1"
-  uninhibited() { grep -q uninhibited "$1"; }
+  uninhibited() { grep -qs uninhibited "$1"; }
   wait_for "UnInhibit" 20 uninhibited "$2"
 }
 
@@ -87,7 +87,7 @@ case_another_owner() {
   start_session_bus
   start_client owner own org.freedesktop.ScreenSaver
   local owner=$client_pid
-  owned() { grep -q owned "$e2e_work/owner.out"; }
+  owned() { grep -qs owned "$e2e_work/owner.out"; }
   wait_for "the other owner" 20 owned
   start_all 600
   wait_for "kovashow-idle to see the other owner" 20 \

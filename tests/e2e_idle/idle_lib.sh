@@ -84,7 +84,7 @@ logind() {
 start_inhibitor() {
   start_client "$1" inhibit "$2" "$3"
   printf -v "inhibitor_$1" '%s' "$client_pid"
-  has_cookie() { grep -q '^[0-9]' "$e2e_work/$1.out"; }
+  has_cookie() { grep -qs '^[0-9]' "$e2e_work/$1.out"; }
   wait_for "the inhibit of $1" 20 has_cookie "$1"
 }
 
@@ -96,7 +96,7 @@ hold_instance_lock() {
   "$e2e_python" -c "$program" "$lock" >"$e2e_work/lock_holder.out" &
   lock_holder=$!
   e2e_pids+=("$lock_holder")
-  lock_held() { grep -q held "$e2e_work/lock_holder.out"; }
+  lock_held() { grep -qs held "$e2e_work/lock_holder.out"; }
   wait_for "the instance lock to be held" 20 lock_held
 }
 
@@ -105,7 +105,7 @@ start_idle() {
   idle_pid=$!
   e2e_pids+=("$idle_pid")
 }
-idle_said() { grep -qF "$1" "$e2e_work/idle.err"; }
+idle_said() { grep -qsF "$1" "$e2e_work/idle.err"; }
 # wait_for_service: kovashow-idle answers on the session bus.
 wait_for_service() {
   serves() { screensaver_call GetActive >/dev/null 2>&1; }
