@@ -9,9 +9,12 @@
                               numbers, others texts); prints the answer (true or false,
                               a number, a text), or the error's name and message and exits 1
   own NAME                    owns NAME (prints "owned") until SIGTERM
+  keep-active SECONDS         SimulateActivity every half second for SECONDS, then prints
+                              GetSessionIdleTime
 """
 import signal
 import sys
+import time
 
 import dbus
 from dbus.mainloop.glib import DBusGMainLoop
@@ -70,6 +73,14 @@ def main():
             say(int(answer))
         elif answer is not None:
             say(str(answer))
+    elif command == "keep-active":
+        service, path, interface = SCREENSAVER
+        screensaver = dbus.Interface(bus.get_object(service, path), interface)
+        for _ in range(int(float(arguments[0]) * 2)):
+            screensaver.SimulateActivity()
+            time.sleep(0.5)
+        screensaver.SimulateActivity()
+        say(int(screensaver.GetSessionIdleTime()))
     elif command == "own":
         bus.request_name(arguments[0], dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
         say("owned")

@@ -69,15 +69,12 @@ case_inhibits_of_two_callers() {
 # SimulateActivity counts as input: the count starts again.
 case_simulate_activity() {
   start_session_bus
-  start_all 2
+  start_all 3
   wait_for_service
-  local i
-  for i in $(seq 1 10); do
-    screensaver_call SimulateActivity
-    sleep 0.5
-  done
+  local idle
+  idle=$(bus session keep-active 5)
   expect_no_saver "while SimulateActivity came every half second"
-  [ "$(screensaver_call GetSessionIdleTime)" -le 1 ] || fail "GetSessionIdleTime did not start again"
+  [ "$idle" = 0 ] || fail "GetSessionIdleTime is $idle right after SimulateActivity"
   wait_for "the saver once the calls stopped" 20 saver_runs
 }
 
