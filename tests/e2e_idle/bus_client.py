@@ -9,8 +9,8 @@
                               numbers, others texts); prints the answer (true or false,
                               a number, a text), or the error's name and message and exits 1
   own NAME                    owns NAME (prints "owned") until SIGTERM
-  keep-active SECONDS         SimulateActivity every half second for SECONDS, then prints
-                              GetSessionIdleTime
+  keep-active SECONDS         SimulateActivity every half second for SECONDS, saying
+                              "started" after the first; then prints GetSessionIdleTime
 """
 import signal
 import sys
@@ -76,10 +76,11 @@ def main():
     elif command == "keep-active":
         service, path, interface = SCREENSAVER
         screensaver = dbus.Interface(bus.get_object(service, path), interface)
-        for _ in range(int(float(arguments[0]) * 2)):
-            screensaver.SimulateActivity()
-            time.sleep(0.5)
         screensaver.SimulateActivity()
+        say("started")
+        for _ in range(int(float(arguments[0]) * 2)):
+            time.sleep(0.5)
+            screensaver.SimulateActivity()
         say(int(screensaver.GetSessionIdleTime()))
     elif command == "own":
         bus.request_name(arguments[0], dbus.bus.NAME_FLAG_DO_NOT_QUEUE)

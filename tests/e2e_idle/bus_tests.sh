@@ -18,6 +18,7 @@ start_all() {
   start_idle
 }
 
+# uninhibit PID OUTPUT: the inhibiting client PID calls UnInhibit; waits until it has.
 uninhibit() {
   kill -USR1 "$1"
   uninhibited() { grep -qs uninhibited "$1"; }
@@ -27,10 +28,12 @@ uninhibit() {
 # No saver while an inhibit stands, a saver once it is gone; --status names it meanwhile.
 case_inhibit_then_uninhibit() {
   start_session_bus
-  start_all 1
+  start_all 600
   wait_for_service
   start_inhibitor film "Film Player" "Playing a film"
   wait_for "kovashow-idle to name the inhibit" 20 idle_said "Film Player holds the saver back: Playing a film"
+  # The short timeout only once the inhibit stands, so that no saver can start before it.
+  settings 1 1
   local status
   status=$("$E2E_KOVASHOW_IDLE" --status) || fail "--status failed"
   echo "$status"
@@ -47,10 +50,12 @@ case_inhibit_then_uninhibit() {
 # its caller can lift it.
 case_inhibits_of_two_callers() {
   start_session_bus
-  start_all 1
+  start_all 600
   wait_for_service
   start_inhibitor film "Film Player" "Playing a film"
   start_inhibitor call "Video Call" "In a call"
+  wait_for "kovashow-idle to see both inhibits" 20 idle_said "Video Call holds the saver back"
+  settings 1 1
   local cookie
   cookie=$(head -n1 "$e2e_work/call.out")
   local refusal
@@ -69,11 +74,18 @@ case_inhibits_of_two_callers() {
 # SimulateActivity counts as input: the count starts again.
 case_simulate_activity() {
   start_session_bus
-  start_all 3
+  start_all 600
   wait_for_service
-  local idle
-  idle=$(bus session keep-active 5)
+  start_client active keep-active 5
+  started() { grep -qs started "$e2e_work/active.out"; }
+  wait_for "the first SimulateActivity" 20 started
+  # The short timeout once the calls come, so that no saver can start before them.
+  settings 1 3
+  finished() { [ "$(wc -l <"$e2e_work/active.out")" = 2 ]; }
+  wait_for "the calls to end" 20 finished
   expect_no_saver "while SimulateActivity came every half second"
+  local idle
+  idle=$(tail -n1 "$e2e_work/active.out")
   [ "$idle" = 0 ] || fail "GetSessionIdleTime is $idle right after SimulateActivity"
   wait_for "the saver once the calls stopped" 20 saver_runs
 }
