@@ -70,7 +70,7 @@ case_no_saver_named() {
   for value in 'C:\WINDOWS\other.scr' 'C:\WINDOWS\cbmtool.scr' 'kovashow-idle.scr'; do
     settings 1 1 "$value"
     start_idle
-    said_refusal() { grep -qF "refusing SCRNSAVE.EXE=\"$value\" in system.ini" "$e2e_work/idle.err"; }
+    said_refusal() { grep -qsF "refusing SCRNSAVE.EXE=\"$value\" in system.ini" "$e2e_work/idle.err"; }
     wait_for "kovashow-idle to refuse $value" 20 said_refusal
     expect_no_saver "for SCRNSAVE.EXE=$value"
     [ "$(grep -c SCRNSAVE.EXE "$e2e_work/idle.err")" = 1 ] || fail "kovashow-idle said: $(cat "$e2e_work/idle.err")"
