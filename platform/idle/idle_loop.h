@@ -5,8 +5,9 @@
 // once, and before sleep the system waits until the saver holds the input.
 //
 // It sleeps in poll() between events: the timeout coming due, a file of the Windows directory
-// changing, a bus message, the saver's word or its end; only after a saver that ended with no
-// input since does it look once a second for the next input.
+// changing, a bus message, the saver's word or its end. Only after a saver that ended with no
+// input since does it look once a second for the next input, and while an idle inhibitor of
+// logind (which signals no end) holds the saver back, once a timeout.
 #pragma once
 
 #include <cstdint>
