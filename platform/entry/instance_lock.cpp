@@ -7,9 +7,13 @@
 
 #include "platform/kernel/file_open.h"
 
+std::string InstanceLockPath(const std::string& windows_directory) {
+  return windows_directory + "/.kovashow-" + std::to_string(getuid()) + ".lock";
+}
+
 InstanceLock::InstanceLock(const std::string& windows_directory) {
-  std::string path = windows_directory + "/.kovashow-" + std::to_string(getuid()) + ".lock";
-  fd_ = OpenRegularFile(path, FileAccess::Write);  // the lock file holds no bytes
+  // The lock file holds no bytes.
+  fd_ = OpenRegularFile(InstanceLockPath(windows_directory), FileAccess::Write);
   if (fd_ < 0) return;
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     another_runs_ = errno == EWOULDBLOCK;

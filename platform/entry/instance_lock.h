@@ -4,9 +4,12 @@
 
 #include <string>
 
+// The lock file of the instances that share `windows_directory`.
+std::string InstanceLockPath(const std::string& windows_directory);
+
 class InstanceLock {
  public:
-  // Tries to take the lock file ".kovashow-UID.lock" in `windows_directory`. When another
+  // Tries to take the lock file (".kovashow-UID.lock" in `windows_directory`). When another
   // running instance holds it, another_instance_runs() is true. When the file cannot be made
   // (a read-only directory), no instance counts as running.
   explicit InstanceLock(const std::string& windows_directory);

@@ -3,22 +3,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
+#include "common/saver_strings.h"
 #include "platform/kernel.h"
 #include "platform/kernel/ansi_case.h"
 #include "platform/kernel/path_mapping.h"
+#include "resources/resources.h"
 
 namespace {
 
 constexpr char kScrEnding[] = ".scr";
 constexpr std::size_t kScrEndingLength = sizeof kScrEnding - 1;
+// The one saver program the package installs.
+constexpr char kSaverProgramName[] = "kovashow";
 
 bool IsProgram(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
          access(path.c_str(), X_OK) == 0;
+}
+
+// A text of the module's string table, as the saver loads it.
+LPCSTR ModuleString(UINT id) {
+  const auto found = std::find_if(kStringTable.begin(), kStringTable.end(),
+                                  [id](const StringResource& entry) { return entry.id == id; });
+  return found == kStringTable.end() ? "" : found->text;
 }
 
 }  // namespace
@@ -35,6 +47,10 @@ IdleSettings ReadIdleSettings() {
   const INT length = GetPrivateProfileString("Boot", "SCRNSAVE.EXE", "", value.data(),
                                              static_cast<INT>(value.size()), "system.ini");
   settings.saver_value.assign(value.data(), static_cast<std::size_t>(length));
+  // The saver's own section, key and file for its password flag.
+  settings.password_protected =
+      GetPrivateProfileInt(ModuleString(kSaverAppNameId), ModuleString(kPasswordFlagKeyId), 0,
+                           ModuleString(kControlIniNameId)) != 0;
   return settings;
 }
 
@@ -42,10 +58,10 @@ std::string SaverProgram(const std::string& saver_value, const std::string& prog
   std::string name = saver_value.substr(saver_value.find_last_of("\\/") + 1);
   if (name.size() > kScrEndingLength &&
       AnsiEqualIgnoringCase(std::string_view(name).substr(name.size() - kScrEndingLength),
-                       kScrEnding)) {
+                            kScrEnding)) {
     name.resize(name.size() - kScrEndingLength);
   }
-  if (name.empty() || name == "." || name == "..") return "";
+  if (!AnsiEqualIgnoringCase(name, kSaverProgramName)) return "";
   // Found as the platform finds file names: the exact name first, else without regard to case.
   return FindEntryIgnoringCase(program_directory, name, IsProgram).value_or("");
 }

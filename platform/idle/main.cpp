@@ -1,80 +1,40 @@
-// kovashow-idle: the part of the platform that starts the current screen saver. While
-// ScreenSaveActive is 1 it starts the saver SCRNSAVE.EXE names with "/s" once the X server has
-// seen no input for ScreenSaveTimeOut seconds, waits for it to end, and counts again from the
-// next input. It sleeps in poll() between checks: it wakes when the timeout can next be due,
-// when a file of the Windows directory changes (then it reads the settings afresh), and, only
-// after a saver that ended with no input since, once a second until input comes.
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
+// kovashow-idle: the part of the platform that starts the current screen saver (see
+// idle_loop.h), and `kovashow-idle --status`, which asks the running one what holds it back.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "platform/idle/idle_schedule.h"
-#include "platform/idle/idle_settings.h"
-#include "platform/idle/settings_watch.h"
+#include "platform/idle/idle_loop.h"
+#include "platform/idle/status_service.h"
 #include "platform/idle/x_idle_time.h"
 #include "platform/kernel/windows_directory.h"
-
-extern char** environ;
 
 namespace {
 
 void PrintUsage() {
   std::puts(
-      "usage: kovashow-idle\n"
+      "usage: kovashow-idle [--status]\n"
       "\n"
       "Starts the current screen saver after a time without input, as the system did: while\n"
       "ScreenSaveActive=1 in section [Windows] of win.ini, after ScreenSaveTimeOut seconds\n"
       "without a key or pointer input it runs the saver that SCRNSAVE.EXE in section [Boot] of\n"
       "system.ini names, with /s. The saver named kovashow.scr is the program kovashow beside\n"
-      "kovashow-idle. The files are read from the Windows directory ($KOVASHOW_WINDIR, else\n"
-      "$XDG_CONFIG_HOME/kovashow or ~/.config/kovashow) and again whenever one changes.");
+      "kovashow-idle; no other program is started. The files are read from the Windows\n"
+      "directory ($KOVASHOW_WINDIR, else $XDG_CONFIG_HOME/kovashow or ~/.config/kovashow) and\n"
+      "again whenever one changes.\n"
+      "\n"
+      "A program's inhibit through org.freedesktop.ScreenSaver and logind's idle inhibitors\n"
+      "hold the saver back. With the saver's password on, logind's Lock starts it at once, and\n"
+      "the system sleeps only once it holds the screen.\n"
+      "\n"
+      "  --status  what the kovashow-idle of this session waits for and what holds it back");
 }
 
 std::string OwnDirectory() {
   std::error_code failure;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failure);
   return failure ? std::string(".") : self.parent_path().string();
-}
-
-// Runs `program` with "/s" and waits for it to end.
-void RunSaver(const std::string& program) {
-  const std::string name = std::filesystem::path(program).filename().string();
-  char saver_switch[] = "/s";
-  std::vector<char> argument0(name.begin(), name.end());
-  argument0.push_back('\0');
-  char* arguments[] = {argument0.data(), saver_switch, nullptr};
-  pid_t child = 0;
-  if (const int failure = posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ);
-      failure != 0) {
-    std::fprintf(stderr, "kovashow-idle: cannot start %s: %s\n", program.c_str(),
-                 std::strerror(failure));
-    return;
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-}
-
-// What the settings say is to be started, or empty; says once why nothing will start.
-std::string SaverToStart(const IdleSettings& settings, const std::string& own_directory) {
-  if (!ScreenSavingOn(settings)) return "";
-  const std::string program = SaverProgram(settings.saver_value, own_directory);
-  if (program.empty()) {
-    std::fprintf(stderr,
-                 "kovashow-idle: SCRNSAVE.EXE=\"%s\" in system.ini names no saver program in "
-                 "%s; none will start\n",
-                 settings.saver_value.c_str(), own_directory.c_str());
-  }
-  return program;
 }
 
 }  // namespace
@@ -84,8 +44,9 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 0;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--status") == 0) return PrintStatus();
   if (argc != 1) {
-    std::fprintf(stderr, "kovashow-idle: takes no arguments (see kovashow-idle --help)\n");
+    std::fprintf(stderr, "kovashow-idle: takes no arguments but --status (see --help)\n");
     return 2;
   }
   XIdleTime idle;
@@ -93,40 +54,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kovashow-idle: %s\n", idle.error().c_str());
     return 1;
   }
-  const std::string own_directory = OwnDirectory();
   const std::string windows_directory = WindowsDirectoryPath();
   if (windows_directory.empty()) {
     std::fprintf(stderr, "kovashow-idle: there is no Windows directory (no home directory?)\n");
     return 1;
   }
-  SettingsWatch watch(windows_directory);
-
-  IdleSettings settings = ReadIdleSettings();
-  std::string saver = SaverToStart(settings, own_directory);
-  IdleSchedule schedule(settings.timeout_seconds);
-  for (;;) {
-    int wait_ms = -1;  // nothing to start: only a change of the settings can wake it
-    if (!saver.empty()) {
-      const IdleSchedule::Step step = schedule.Next(idle.idle_ms());
-      if (step.start_saver) {
-        RunSaver(saver);
-        schedule.SaverEnded(idle.idle_ms());
-        continue;
-      }
-      wait_ms = step.wait_ms;
-    }
-    pollfd watched[2] = {{idle.fd(), POLLIN, 0}, {watch.fd(), POLLIN, 0}};
-    if (poll(watched, 2, wait_ms) < 0 && errno != EINTR) {
-      std::perror("kovashow-idle: poll");
-      return 1;
-    }
-    if (watched[0].revents != 0) idle.drain();
-    if (watch.take_changes()) {
-      if (IdleSettings now = ReadIdleSettings(); now != settings) {
-        settings = std::move(now);
-        saver = SaverToStart(settings, own_directory);
-        schedule.set_timeout(settings.timeout_seconds);
-      }
-    }
-  }
+  IdleLoop loop(idle, OwnDirectory(), windows_directory);
+  return loop.Run();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/screen/input_held_notice.h"
 #include "platform/sdl2/x_window.h"
 
 InputHold::InputHold(SDL_Window* frame, const std::vector<SDL_Window*>& covers)
@@ -31,9 +32,16 @@ void InputHold::take() {
     SDL_RaiseWindow(frame_window_);
     XSetInputFocus(display, frame_, RevertToParent, CurrentTime);
   }
-  XGrabKeyboard(display, frame_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  const int keyboard =
+      XGrabKeyboard(display, frame_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
   // Confined to the frame, as SDL's own grab is; events over the covers still reach them.
-  XGrabPointer(display, frame_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-               GrabModeAsync, GrabModeAsync, frame_, None, CurrentTime);
+  const int pointer =
+      XGrabPointer(display, frame_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                   GrabModeAsync, GrabModeAsync, frame_, None, CurrentTime);
   XFlush(display);
+  // Said once both grabs were had at two takes in a row: SDL lets go of them while the
+  // window's first focus events come in, so the first take alone proves no hold.
+  const bool held = keyboard == GrabSuccess && pointer == GrabSuccess;
+  if (held && held_before_) AnnounceInputHeld();
+  held_before_ = held;
 }

@@ -32,4 +32,5 @@ class InputHold {
   void* display_ = nullptr;  // the X Display of SDL's connection, null when not X11
   unsigned long frame_ = 0;
   std::vector<unsigned long> covers_;
+  bool held_before_ = false;  // the last take() had both grabs
 };

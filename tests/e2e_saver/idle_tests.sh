@@ -1,53 +1,11 @@
 #!/usr/bin/env bash
 # kovashow-idle, the system's idle start, on a private X server: it starts the saver named in
 # system.ini after the timeout without input, not while input goes on, not while screen saving
-# is off (until the setting changes), again after the saver ended, and it sleeps meanwhile.
+# is off (until the setting changes, also in a Windows directory made again), again after the
+# saver ended, and it sleeps meanwhile; it starts nothing but the saver, and says who holds the
+# saver's instance lock.
 # Usage: idle_tests.sh CASE (the functions named case_*).
-source "$(dirname "$0")/saver_lib.sh"
-
-[ -x "${E2E_KOVASHOW_IDLE:-}" ] || fail "E2E_KOVASHOW_IDLE does not name the program (ctest sets it)"
-
-# settings ACTIVE TIMEOUT [SAVER]: win.ini and system.ini as the set-up dialog writes them; the
-# saver is the Windows directory followed by \kovashow.scr unless SAVER is given.
-settings() {
-  replace_file win.ini "$(printf '[Windows]\nScreenSaveActive=%s\nScreenSaveTimeOut=%s' "$1" "$2")"
-  replace_file system.ini "$(printf '[Boot]\nSCRNSAVE.EXE=%s' "${3:-$KOVASHOW_WINDIR\\kovashow.scr}")"
-}
-
-# replace_file NAME TEXT: a new file renamed over NAME in the Windows directory, as the platform
-# saves its files.
-replace_file() {
-  printf '%s\n' "$2" >"$KOVASHOW_WINDIR/.$1.new"
-  mv "$KOVASHOW_WINDIR/.$1.new" "$KOVASHOW_WINDIR/$1"
-}
-
-start_idle() {
-  "$E2E_KOVASHOW_IDLE" >"$e2e_work/idle.out" 2>"$e2e_work/idle.err" &
-  idle_pid=$!
-  e2e_pids+=("$idle_pid")
-}
-
-# The saver kovashow-idle started, if one runs: its process id.
-saver_child() { pgrep -P "$idle_pid" kovashow; }
-saver_runs() { saver_child >/dev/null; }
-no_saver() { ! saver_runs; }
-
-expect_no_saver() {
-  saver_runs && fail "a saver started $1"
-  kill -0 "$idle_pid" 2>/dev/null || fail "kovashow-idle ended: $(cat "$e2e_work/idle.err")"
-}
-
-# wait_for_saver_picture WIDTH HEIGHT: the started saver shows its picture.
-wait_for_saver_picture() {
-  local left top
-  left=$(picture_left "$1" "$2")
-  top=$(picture_top "$1" "$2")
-  picture_up() { saver_runs && shows_picture "$(screenshot latest)" "$left" "$top"; }
-  wait_for "the saver's picture" 20 picture_up
-}
-
-# wakeups PID: how often the process has waited so far (voluntary context switches).
-wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
+source "$(dirname "$0")/../e2e_idle/idle_lib.sh"
 
 case_starts_after_timeout_and_again() {
   start_x 800x600
@@ -103,15 +61,49 @@ case_off_until_the_setting_changes() {
   wait_for "the saver once ScreenSaveActive=1" 20 saver_runs
 }
 
-# A value that names no program beside kovashow-idle starts nothing, and says so.
+# A value that names anything but the saver starts nothing, and says so in one line: a program
+# beside kovashow-idle that is not a saver as well as one that is not there.
 case_no_saver_named() {
   start_x 800x600
   make_catalogue 30
-  settings 1 1 'C:\WINDOWS\other.scr'
+  local value
+  for value in 'C:\WINDOWS\other.scr' 'C:\WINDOWS\cbmtool.scr' 'kovashow-idle.scr'; do
+    settings 1 1 "$value"
+    start_idle
+    said_refusal() { grep -qsF "refusing SCRNSAVE.EXE=\"$value\" in system.ini" "$e2e_work/idle.err"; }
+    wait_for "kovashow-idle to refuse $value" 20 said_refusal
+    expect_no_saver "for SCRNSAVE.EXE=$value"
+    [ "$(grep -c SCRNSAVE.EXE "$e2e_work/idle.err")" = 1 ] || fail "kovashow-idle said: $(cat "$e2e_work/idle.err")"
+    kill "$idle_pid"
+    wait "$idle_pid" 2>/dev/null || true
+  done
+}
+
+# The Windows directory moved away and made again: its new files are read, without a restart.
+case_directory_made_again() {
+  start_x 800x600
+  make_catalogue 30
+  settings 0 1
   start_idle
-  sleep 3
-  expect_no_saver "for SCRNSAVE.EXE=C:\\WINDOWS\\other.scr"
-  grep -qF 'SCRNSAVE.EXE="C:\WINDOWS\other.scr" in system.ini names no saver program' "$e2e_work/idle.err" ||
+  # It has its watches once it has said what it follows.
+  wait_for "kovashow-idle to start" 20 idle_said "no session bus"
+  mv "$KOVASHOW_WINDIR" "$KOVASHOW_WINDIR.old"
+  mkdir -p "$KOVASHOW_WINDIR"
+  cp -a "$KOVASHOW_WINDIR.old/." "$KOVASHOW_WINDIR/"
+  settings 1 1
+  wait_for "the saver once the new directory says ScreenSaveActive=1" 20 saver_runs
+}
+
+# A held instance lock makes the saver step aside; kovashow-idle says who holds it.
+case_instance_lock_held() {
+  start_x 800x600
+  make_catalogue 30
+  settings 1 1
+  hold_instance_lock
+  start_idle
+  wait_for "kovashow-idle to name the lock's holder" 20 \
+    idle_said "process $lock_holder ($e2e_python -c import fcntl"
+  idle_said "holds the saver's instance lock $KOVASHOW_WINDIR/.kovashow-$(id -u).lock, so the saver steps aside" ||
     fail "kovashow-idle said: $(cat "$e2e_work/idle.err")"
 }
 
