@@ -19,10 +19,16 @@ constexpr int kTemporaryPathExtraChars = 12;  // "\curpic$.tmp"
 // The name the next LoadNextPicture loads from `cursor` in `names`.
 char* NameToLoad(char* names, char* cursor) { return *cursor == '\0' ? names : cursor; }
 
-void PrepareName(const char* name) {
+// "<Dest>\<name>.cbm", or empty when it would not fit.
+std::string PicturePathOf(const char* name) {
   char picture_path[kSharedTextBufferSize];
   char temporary_path[kPicturePathSize];
-  if (FormPicturePaths(name, picture_path, temporary_path)) PreparePictureFile(picture_path);
+  return FormPicturePaths(name, picture_path, temporary_path) ? picture_path : "";
+}
+
+void PrepareName(const char* name) {
+  const std::string path = PicturePathOf(name);
+  if (!path.empty()) PreparePictureFile(path.c_str());
 }
 
 }  // namespace
@@ -73,10 +79,15 @@ PackedDib LoadNextPicture() {
 void PrepareNextPicture() { PrepareName(NameToLoad(PictureNames, PictureCursor)); }
 
 void PrepareFirstPicture() {
+  const std::string path = FirstPicturePath();
+  if (!path.empty()) PreparePictureFile(path.c_str());
+}
+
+std::string FirstPicturePath() {
   char names[kPictureNamesSize];
   GetPrivateProfileString(kPicturesSection, nullptr, "", names, kPictureNamesSize,
                           kCatalogueFile);
-  PrepareName(names);
+  return PicturePathOf(names);
 }
 
 void AdvancePictureCursor() {

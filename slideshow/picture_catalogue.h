@@ -4,6 +4,8 @@
 // which also receives the temporary bitmap file "curpic$.tmp". The catalogue is only read.
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 #include "shell/shared_values.h"
 #include "slideshow/bitmap_file.h"
@@ -62,6 +64,10 @@ void PrepareNextPicture();
 // Starts preparing the first picture of the catalogue before the saver window exists (the
 // screen may still be starting); reads the catalogue but changes no module-level state.
 void PrepareFirstPicture();
+
+// The path of the catalogue's first picture as it reads now ("<Dest>\<name>.cbm", the list
+// read afresh); empty when it would not fit. Changes no module-level state.
+std::string FirstPicturePath();
 
 // Moves the cursor past the current name and its NUL. On the end of the list (or an empty
 // list) it stays, so it never leaves PictureNames.
