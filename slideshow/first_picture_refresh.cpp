@@ -17,8 +17,12 @@ std::future<void> refresh;
 
 }  // namespace
 
-void RefreshFirstPictureCache() {
+void FinishFirstPictureCacheRefresh() {
   if (refresh.valid()) refresh.get();
+}
+
+void RefreshFirstPictureCache() {
+  FinishFirstPictureCacheRefresh();
   const std::string picture_path = FirstPicturePath();
   const std::string cache = PictureCacheDirectory();
   if (picture_path.empty() || cache.empty()) return;

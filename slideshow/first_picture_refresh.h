@@ -6,3 +6,6 @@
 // priority, unpacks it into the cache unless the cache holds it as the file is now. At most one
 // refresh runs: a second call waits for the first. The module's end waits for the last.
 void RefreshFirstPictureCache();
+
+// Waits for the refresh that runs, if any.
+void FinishFirstPictureCacheRefresh();
