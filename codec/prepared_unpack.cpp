@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "codec/picture_file.h"
@@ -15,6 +17,38 @@
 namespace {
 
 constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
+// The pieces in which the tick compares the picture file with the bytes decoded.
+constexpr std::size_t kComparePieceBytes = std::size_t{1} << 20;
+
+// A memory store given back by an unpack done with it, for the next one to empty and use: so
+// its pages are freed on the thread that prepares, not on the one that delivers (5 ms for a
+// 3840 x 2160 picture).
+std::mutex spare_store_lock;
+int spare_store = -1;
+
+int TakeMemoryStore() {
+  int store = -1;
+  {
+    const std::lock_guard<std::mutex> hold(spare_store_lock);
+    std::swap(store, spare_store);
+  }
+  if (store >= 0 && ftruncate(store, 0) == 0) return store;
+  if (store >= 0) close(store);
+  // A memory file: the pages of the result are not part of the process's own memory, and the
+  // tick copies them out inside the kernel.
+  return memfd_create("kovashow-prepared-unpack", MFD_CLOEXEC);
+}
+
+void GiveBackMemoryStore(int store) {
+  {
+    const std::lock_guard<std::mutex> hold(spare_store_lock);
+    if (spare_store < 0) {
+      spare_store = store;
+      return;
+    }
+  }
+  close(store);
+}
 
 bool WriteAllAt(int file, const void* data, std::size_t size, std::uint64_t offset) {
   const auto* bytes = static_cast<const char*>(data);
@@ -118,9 +152,8 @@ bool ReadPictureIntoStore(const std::string& machine_path, int store, std::uint6
 PreparedUnpack::PreparedUnpack(std::string picture_path, const std::string& machine_path,
                                const std::atomic<bool>* called_off)
     : picture_path_(std::move(picture_path)) {
-  // A memory file: the pages of the result are not part of the process's own memory, and the
-  // tick copies them out inside the kernel.
-  store_ = memfd_create("kovashow-prepared-unpack", MFD_CLOEXEC);
+  store_ = TakeMemoryStore();
+  in_memory_ = true;
   if (store_ < 0 || picture_path_.size() >= kStorePathBytes) return;
   std::uint64_t input_bytes = 0;
   if (!ReadPictureIntoStore(machine_path, store_, kMaxBytes, header_.Picture, input_bytes)) {
@@ -179,16 +212,20 @@ std::unique_ptr<PreparedUnpack> PreparedUnpack::FromStore(int store,
 }
 
 PreparedUnpack::~PreparedUnpack() {
-  if (store_ >= 0) close(store_);
+  if (store_ >= 0 && in_memory_) {
+    GiveBackMemoryStore(store_);
+  } else if (store_ >= 0) {
+    close(store_);
+  }
 }
 
 bool PreparedUnpack::Serves(LPCSTR picture_path, std::FILE* input) const {
   if (!usable_ || picture_path_ != picture_path) return false;
-  std::vector<char> piece(kPieceBytes);
-  std::vector<char> kept(kPieceBytes);
+  std::vector<char> piece(kComparePieceBytes);
+  std::vector<char> kept(kComparePieceBytes);
   std::uint64_t compared = 0;
   for (;;) {
-    const std::size_t got = std::fread(piece.data(), 1, kPieceBytes, input);
+    const std::size_t got = std::fread(piece.data(), 1, kComparePieceBytes, input);
     if (got > header_.InputBytes - compared ||
         pread(store_, kept.data(), got, static_cast<off_t>(kStoreInputOffset + compared)) !=
             static_cast<ssize_t>(got) ||
@@ -196,7 +233,9 @@ bool PreparedUnpack::Serves(LPCSTR picture_path, std::FILE* input) const {
       return false;
     }
     compared += got;
-    if (got < kPieceBytes) return std::ferror(input) == 0 && compared == header_.InputBytes;
+    if (got < kComparePieceBytes) {
+      return std::ferror(input) == 0 && compared == header_.InputBytes;
+    }
   }
 }
 

@@ -71,5 +71,6 @@ class PreparedUnpack {
   std::string picture_path_;
   bool usable_ = false;
   int store_ = -1;
+  bool in_memory_ = false;  // the store is a memory file of its own, not a cache entry
   StoreHeader header_{};
 };
