@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -123,15 +124,41 @@ struct Match {
 // compared only when all 8 agree. Under the text rules a measured candidate with a long gap
 // ends the walk, so which candidates are measured matters: only one that agrees with the start
 // at the best length so far (the byte that a longer candidate must have) is.
+//
+// run_behind is the count of bytes just before start that equal the byte at start, when it and
+// the next two equal them as well (else 0). The chain's newest candidates then are the run's
+// bytes, from `distance` to run_behind one after another, and the one at distance d agrees for
+// min(d, the run's length from start, length_bound) bytes: so what a walk through them finds,
+// and how many of them it measures, follow at once, without measuring any. The walk
+// then goes on from the run's first byte as one through each would. (Runs of equal bytes, as
+// in graphics, made every search in them measure dozens of candidates.)
 template <bool Text>
 Match WalkChain(int start, int length_bound, int furthest_distance, int distance, int chain_limit,
-                int enough) {
+                int enough, int run_behind) {
   const int short_gap_limit = BinaryFlag != 0 ? ShortMatchGapLimitBinary : ShortMatchGapLimit;
   const BYTE* const s = window + start;
   const std::uint64_t start_word = EightBytesAt(s);
   Match best;
   int remaining = chain_limit;
-  for (int m = WrapBack(start - distance); distance <= furthest_distance && remaining > 0;
+  int m = WrapBack(start - distance);
+  if (!Text && run_behind > 0) {
+    // The candidates at distances `distance` to run_behind: the first that agrees for `enough`
+    // bytes ends the walk, and the longest is the first to reach the run's length.
+    const int run_ahead = AgreeingLength(start, WrapBack(start - 1), length_bound);
+    const int in_window = std::min(run_behind, furthest_distance) - distance + 1;
+    int measured = std::min(in_window, remaining);
+    if (enough <= run_ahead) measured = std::min(measured, std::max(distance, enough) - distance + 1);
+    best.length = std::min(distance - 1 + measured, run_ahead);
+    best.gap = std::max(distance, best.length) - best.length;
+    remaining -= measured;
+    if (measured < in_window || run_behind > furthest_distance || best.length >= enough) {
+      return best;
+    }
+    const int run_start = WrapBack(start - run_behind);
+    distance = run_behind + OlderDistance[run_start];
+    m = WrapBack(run_start - OlderDistance[run_start]);
+  }
+  for (; distance <= furthest_distance && remaining > 0;
        distance += OlderDistance[m], m = WrapBack(m - OlderDistance[m])) {
     --remaining;
     const int limit = std::min(length_bound, distance);
@@ -157,8 +184,10 @@ Match WalkChain(int start, int length_bound, int furthest_distance, int distance
 
 // The longest match at start (the window's size stands for 0), at input offset start_offset
 // and of hash `hash`, among the first chain_limit candidates of its chain; or the first one of
-// at least `enough` bytes. MatchGap is left to the caller.
-Match FindLongestMatch(int start, int hash, unsigned start_offset, int chain_limit, int enough) {
+// at least `enough` bytes. equal_behind is the count of bytes just before start that equal the
+// byte at start. MatchGap is left to the caller.
+Match FindLongestMatch(int start, int hash, unsigned start_offset, int chain_limit, int enough,
+                       int equal_behind) {
   if (start == WindowSize) start = 0;
   const int available = WrapBack(fill_position - start);
   const int length_bound = std::min(MaxMatchLength, available);
@@ -168,9 +197,14 @@ Match FindLongestMatch(int start, int hash, unsigned start_offset, int chain_lim
   if (length_bound <= 0 || distance > furthest_distance) return {};
   // No candidate is longer than the bound: reaching it ends the walk.
   enough = std::min(enough, length_bound);
-  return TextFlag != 0
-             ? WalkChain<true>(start, length_bound, furthest_distance, distance, chain_limit, enough)
-             : WalkChain<false>(start, length_bound, furthest_distance, distance, chain_limit, enough);
+  if (TextFlag != 0) {
+    return WalkChain<true>(start, length_bound, furthest_distance, distance, chain_limit, enough, 0);
+  }
+  // Tested in this order, as a photograph seldom has even two equal bytes in a row.
+  const bool in_run = equal_behind >= distance && length_bound >= MinMatchLength &&
+                      window[start + 1] == window[start] && window[start + 2] == window[start];
+  return WalkChain<false>(start, length_bound, furthest_distance, distance, chain_limit, enough,
+                          in_run ? equal_behind : 0);
 }
 
 void ProbeTextLines() {
@@ -227,6 +261,9 @@ void PackPositions(std::FILE* input, bool input_ended) {
   // between: they are read by then, or the input has ended.
   int hashes[4];
   for (int p = 0; p <= FirstPackedPosition; ++p) hashes[p] = HashAt(p);
+  // The input offset where the run of equal bytes that the current position is in began.
+  unsigned run_offset = FirstPackedPosition;
+  while (run_offset > 0 && window[run_offset - 1] == window[FirstPackedPosition]) --run_offset;
   for (;;) {
     if (TextFlag != 0 && BytesRead % RatioTestInterval == 0 &&
         static_cast<LONG>(BytesRead) / static_cast<LONG>(BytesWritten) < MinTextRatio) {
@@ -237,17 +274,20 @@ void PackPositions(std::FILE* input, bool input_ended) {
     HashInsert(insertion, insertion_hash, insertion_offset);
     const int next_hash = HashAt(current + 1);  // at the window's end, its mirror
     hashes[(current_offset + 1) & 3] = next_hash;
+    const int equal_behind = static_cast<int>(current_offset - run_offset);
+    const bool next_equal = window[current + 1] == window[current];
     if (in_match) {
       if (--countdown == 1) in_match = false;
     } else {
       const Match match = FindLongestMatch(current, hashes[current_offset & 3], current_offset,
-                                           current_limit, MaxMatchLength);
+                                           current_limit, MaxMatchLength, equal_behind);
       // The lazy look at the next position can change the choice only when this one has a
       // match, and only by a longer one: it is made only then, and only until it finds one.
       bool literal = match.length < MinMatchLength;
       if (!literal) {
         literal = FindLongestMatch(current + 1, next_hash, current_offset + 1, next_limit,
-                                   match.length + 1).length > match.length;
+                                   match.length + 1, next_equal ? equal_behind + 1 : 0)
+                      .length > match.length;
       }
       // When this search accepted nothing, the lazy look made first would have left its gap
       // here; but the search at the next position, made next (a literal is coded here), accepts
@@ -263,6 +303,7 @@ void PackPositions(std::FILE* input, bool input_ended) {
     }
     current = Wrap(current + 1);
     ++current_offset;
+    if (!next_equal) run_offset = current_offset;
     insertion = Wrap(insertion + 1);
     if (!input_ended) {
       const int byte = getc_unlocked(input);
