@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "codec/bit_stream.h"
 #include "codec/codec_memory.h"
@@ -114,6 +114,43 @@ struct Match {
   int gap = 0;
 };
 
+// Whether start is inside a run of equal bytes: the one before it and the two after it alike.
+inline bool InRun(int start, int length_bound) {
+  const BYTE byte = window[start];
+  return window[WrapBack(start - 1)] == byte && length_bound >= MinMatchLength &&
+         window[start + 1] == byte && window[start + 2] == byte;
+}
+
+// The walk through the candidates of the run that start is in (InRun), from `distance` on:
+// sets best and takes the candidates measured from remaining. Returns the distance of the
+// candidate the walk goes on with (`distance` itself when it is before the run), none when the
+// walk ends among them.
+std::optional<int> RunCandidates(int start, unsigned start_offset, int length_bound,
+                                 int furthest_distance, int distance, int enough, Match& best,
+                                 int& remaining) {
+  const BYTE byte = window[start];
+  const int run_ahead = AgreeingLength(start, WrapBack(start - 1), length_bound);
+  // The first candidate that agrees for `enough` bytes ends the walk.
+  const int enough_after =
+      enough <= run_ahead ? std::max(distance, enough) - distance + 1 : remaining;
+  const int wanted = std::min(remaining, enough_after);
+  // The run's bytes behind start: counted only as far as the walk could reach, and never
+  // before the input's first byte or out of the window.
+  const int most_behind = static_cast<int>(
+      std::min<unsigned>({start_offset, static_cast<unsigned>(furthest_distance),
+                          static_cast<unsigned>(distance + wanted)}));
+  int behind = 1;
+  while (behind < most_behind && window[WrapBack(start - behind - 1)] == byte) ++behind;
+  if (behind < distance) return distance;
+  const int in_run = behind - distance + 1;
+  const int measured = std::min(in_run, wanted);
+  best.length = std::min(distance - 1 + measured, run_ahead);
+  best.gap = std::max(distance, best.length) - best.length;
+  remaining -= measured;
+  if (measured < in_run || best.length >= enough || behind == most_behind) return std::nullopt;
+  return behind + OlderDistance[WrapBack(start - behind)];
+}
+
 // Walks the chain from the candidate `distance` back, newest first, until the chain or the
 // chain limit ends, or a candidate of `enough` bytes is accepted: no later one can change the
 // caller's choice then.
@@ -125,38 +162,29 @@ struct Match {
 // ends the walk, so which candidates are measured matters: only one that agrees with the start
 // at the best length so far (the byte that a longer candidate must have) is.
 //
-// run_behind is the count of bytes just before start that equal the byte at start, when it and
-// the next two equal them as well (else 0). The chain's newest candidates then are the run's
-// bytes, from `distance` to run_behind one after another, and the one at distance d agrees for
-// min(d, the run's length from start, length_bound) bytes: so what a walk through them finds,
-// and how many of them it measures, follow at once, without measuring any. The walk
-// then goes on from the run's first byte as one through each would. (Runs of equal bytes, as
-// in graphics, made every search in them measure dozens of candidates.)
+// In a run of equal bytes (the byte at start, the two after it and the one before alike) the
+// chain's newest candidates are the run's own bytes, from `distance` on, one after another, and
+// the one at distance d agrees for min(d, the run's length ahead, length_bound) bytes: what a
+// walk through them finds, and how many of them it measures, follow at once (RunCandidates),
+// and the walk goes on from the run's first byte as one through each would. (Runs, as in
+// graphics, made every search in them measure dozens of candidates.) start_offset is start's
+// input offset.
 template <bool Text>
-Match WalkChain(int start, int length_bound, int furthest_distance, int distance, int chain_limit,
-                int enough, int run_behind) {
+Match WalkChain(int start, unsigned start_offset, int length_bound, int furthest_distance,
+                int distance, int chain_limit, int enough) {
   const int short_gap_limit = BinaryFlag != 0 ? ShortMatchGapLimitBinary : ShortMatchGapLimit;
   const BYTE* const s = window + start;
   const std::uint64_t start_word = EightBytesAt(s);
   Match best;
   int remaining = chain_limit;
   int m = WrapBack(start - distance);
-  if (!Text && run_behind > 0) {
-    // The candidates at distances `distance` to run_behind: the first that agrees for `enough`
-    // bytes ends the walk, and the longest is the first to reach the run's length.
-    const int run_ahead = AgreeingLength(start, WrapBack(start - 1), length_bound);
-    const int in_window = std::min(run_behind, furthest_distance) - distance + 1;
-    int measured = std::min(in_window, remaining);
-    if (enough <= run_ahead) measured = std::min(measured, std::max(distance, enough) - distance + 1);
-    best.length = std::min(distance - 1 + measured, run_ahead);
-    best.gap = std::max(distance, best.length) - best.length;
-    remaining -= measured;
-    if (measured < in_window || run_behind > furthest_distance || best.length >= enough) {
-      return best;
-    }
-    const int run_start = WrapBack(start - run_behind);
-    distance = run_behind + OlderDistance[run_start];
-    m = WrapBack(run_start - OlderDistance[run_start]);
+  if (!Text && InRun(start, length_bound)) {
+    const std::optional<int> next =
+        RunCandidates(start, start_offset, length_bound, furthest_distance, distance, enough, best,
+                      remaining);
+    if (!next) return best;
+    distance = *next;
+    m = WrapBack(start - distance);
   }
   for (; distance <= furthest_distance && remaining > 0;
        distance += OlderDistance[m], m = WrapBack(m - OlderDistance[m])) {
@@ -184,10 +212,8 @@ Match WalkChain(int start, int length_bound, int furthest_distance, int distance
 
 // The longest match at start (the window's size stands for 0), at input offset start_offset
 // and of hash `hash`, among the first chain_limit candidates of its chain; or the first one of
-// at least `enough` bytes. equal_behind is the count of bytes just before start that equal the
-// byte at start. MatchGap is left to the caller.
-Match FindLongestMatch(int start, int hash, unsigned start_offset, int chain_limit, int enough,
-                       int equal_behind) {
+// at least `enough` bytes. MatchGap is left to the caller.
+Match FindLongestMatch(int start, int hash, unsigned start_offset, int chain_limit, int enough) {
   if (start == WindowSize) start = 0;
   const int available = WrapBack(fill_position - start);
   const int length_bound = std::min(MaxMatchLength, available);
@@ -197,14 +223,10 @@ Match FindLongestMatch(int start, int hash, unsigned start_offset, int chain_lim
   if (length_bound <= 0 || distance > furthest_distance) return {};
   // No candidate is longer than the bound: reaching it ends the walk.
   enough = std::min(enough, length_bound);
-  if (TextFlag != 0) {
-    return WalkChain<true>(start, length_bound, furthest_distance, distance, chain_limit, enough, 0);
-  }
-  // Tested in this order, as a photograph seldom has even two equal bytes in a row.
-  const bool in_run = equal_behind >= distance && length_bound >= MinMatchLength &&
-                      window[start + 1] == window[start] && window[start + 2] == window[start];
-  return WalkChain<false>(start, length_bound, furthest_distance, distance, chain_limit, enough,
-                          in_run ? equal_behind : 0);
+  return TextFlag != 0 ? WalkChain<true>(start, start_offset, length_bound, furthest_distance,
+                                         distance, chain_limit, enough)
+                       : WalkChain<false>(start, start_offset, length_bound, furthest_distance,
+                                          distance, chain_limit, enough);
 }
 
 void ProbeTextLines() {
@@ -261,9 +283,6 @@ void PackPositions(std::FILE* input, bool input_ended) {
   // between: they are read by then, or the input has ended.
   int hashes[4];
   for (int p = 0; p <= FirstPackedPosition; ++p) hashes[p] = HashAt(p);
-  // The input offset where the run of equal bytes that the current position is in began.
-  unsigned run_offset = FirstPackedPosition;
-  while (run_offset > 0 && window[run_offset - 1] == window[FirstPackedPosition]) --run_offset;
   for (;;) {
     if (TextFlag != 0 && BytesRead % RatioTestInterval == 0 &&
         static_cast<LONG>(BytesRead) / static_cast<LONG>(BytesWritten) < MinTextRatio) {
@@ -274,20 +293,17 @@ void PackPositions(std::FILE* input, bool input_ended) {
     HashInsert(insertion, insertion_hash, insertion_offset);
     const int next_hash = HashAt(current + 1);  // at the window's end, its mirror
     hashes[(current_offset + 1) & 3] = next_hash;
-    const int equal_behind = static_cast<int>(current_offset - run_offset);
-    const bool next_equal = window[current + 1] == window[current];
     if (in_match) {
       if (--countdown == 1) in_match = false;
     } else {
       const Match match = FindLongestMatch(current, hashes[current_offset & 3], current_offset,
-                                           current_limit, MaxMatchLength, equal_behind);
+                                           current_limit, MaxMatchLength);
       // The lazy look at the next position can change the choice only when this one has a
       // match, and only by a longer one: it is made only then, and only until it finds one.
       bool literal = match.length < MinMatchLength;
       if (!literal) {
         literal = FindLongestMatch(current + 1, next_hash, current_offset + 1, next_limit,
-                                   match.length + 1, next_equal ? equal_behind + 1 : 0)
-                      .length > match.length;
+                                   match.length + 1).length > match.length;
       }
       // When this search accepted nothing, the lazy look made first would have left its gap
       // here; but the search at the next position, made next (a literal is coded here), accepts
@@ -303,7 +319,6 @@ void PackPositions(std::FILE* input, bool input_ended) {
     }
     current = Wrap(current + 1);
     ++current_offset;
-    if (!next_equal) run_offset = current_offset;
     insertion = Wrap(insertion + 1);
     if (!input_ended) {
       const int byte = getc_unlocked(input);
