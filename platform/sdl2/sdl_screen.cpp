@@ -69,6 +69,9 @@ SdlWindow OpenFullScreenWindow(const std::string& title, const SDL_Rect& bounds)
 
 std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::string& error) {
   SetHints(request);
+  // Also before SDL starts: SDL puts back the handler it found there when it ends, before it
+  // closes its connections, and an error still on its way then would end the program.
+  IgnoreXProtocolErrors();
   std::unique_ptr<SdlScreen> screen(new SdlScreen());
   if (!screen->video_.started()) {
     error = SdlFailure("SDL cannot open it");
