@@ -47,6 +47,9 @@ class PreparedUnpack {
   PreparedUnpack& operator=(const PreparedUnpack&) = delete;
 
   bool Usable() const { return usable_; }
+  // Whether the store is an entry of the picture cache (FromStore), not one made now.
+  bool FromCache() const { return !in_memory_; }
+  const std::string& PicturePath() const { return picture_path_; }
 
   // True when this unpack is usable for picture_path and `input`, the picture file as opened
   // now, holds exactly the bytes it decoded. Reads `input` to its end (or to the first

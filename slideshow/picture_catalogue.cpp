@@ -1,8 +1,11 @@
 #include "slideshow/picture_catalogue.h"
 
+#include <utility>
+
 #include "codec/picture_file.h"
 #include "platform/kernel.h"
 #include "shell/shared_values.h"
+#include "slideshow/first_picture_refresh.h"
 #include "slideshow/picture_preparation.h"
 
 char PictureNames[kPictureNamesSize] = {};
@@ -15,6 +18,9 @@ constexpr char kPicturePathFormat[] = "%s\\%s.cbm";
 constexpr char kTemporaryPathFormat[] = "%s\\curpic$.tmp";
 constexpr int kPicturePathExtraChars = 5;     // "\" and ".cbm"
 constexpr int kTemporaryPathExtraChars = 12;  // "\curpic$.tmp"
+
+// Whether a LoadNextPicture has run since the list was read.
+bool first_picture_loaded = false;
 
 // The name the next LoadNextPicture loads from `cursor` in `names`.
 char* NameToLoad(char* names, char* cursor) { return *cursor == '\0' ? names : cursor; }
@@ -56,6 +62,7 @@ void ReadPictureNames() {
   GetPrivateProfileString(kPicturesSection, nullptr, "", PictureNames, kPictureNamesSize,
                           kCatalogueFile);
   PictureCursor = PictureNames;
+  first_picture_loaded = false;
 }
 
 PackedDib LoadNextPicture() {
@@ -64,8 +71,10 @@ PackedDib LoadNextPicture() {
     CurrentPicture = nullptr;
   }
   PictureCursor = NameToLoad(PictureNames, PictureCursor);
+  const bool first_of_run = !first_picture_loaded;
+  first_picture_loaded = true;
 
-  const std::unique_ptr<PreparedUnpack> prepared = TakePreparedPicture();
+  std::unique_ptr<PreparedUnpack> prepared = TakePreparedPicture();
   char temporary_path[kPicturePathSize];
   if (!FormPicturePaths(PictureCursor, SharedTextBuffer, temporary_path)) return nullptr;
 
@@ -73,6 +82,7 @@ PackedDib LoadNextPicture() {
   // it still holds the picture unpacked before, which is then shown again.
   UnpackPictureFile(SharedTextBuffer, temporary_path, prepared.get());
   CurrentPicture = LoadBitmapFile(temporary_path);
+  if (first_of_run && PictureCursor == PictureNames) KeepFirstPictureUnpack(std::move(prepared));
   return CurrentPicture;
 }
 

@@ -52,7 +52,9 @@ bool FormPicturePaths(const char* name, char (&picture_path)[kSharedTextBufferSi
 // tried again at the next tick).
 //
 // The unpack is the one prepared since the last tick when that was of this very file, unchanged
-// (see picture_preparation.h); the result is the same either way.
+// (see picture_preparation.h); the result is the same either way. The first picture's prepared
+// unpack, when it did not come from the picture cache, is kept there for the next saver
+// (first_picture_refresh.h).
 PackedDib LoadNextPicture();
 
 // Starts preparing the picture the next LoadNextPicture will load: the name at the cursor (the

@@ -169,15 +169,19 @@ TEST(saver_picture_preparation, TheNextSaversFirstPictureComesFromTheCacheAsAnUn
     EXPECT_NE(SaverWindow, static_cast<HWND>(0));
     EXPECT_TRUE(world.run_ticks(1));
     const TickRecord record = RecordTick(world, here, here);
-    DestroyWindow(SaverWindow);  // its end keeps its first picture in the cache
+    // What the first tick keeps in the cache is there before the saver ends, as a saver ended
+    // by a signal never reaches its end.
+    FinishFirstPictureCacheRefresh();
+    const std::string first = FirstPicturePath();
+    EXPECT_NE(CachedUnpack(PictureCacheDirectory(), first, MapSystemPath(first.c_str())),
+              nullptr);
+    DestroyWindow(SaverWindow);  // its end brings the cache up to date
     FinishFirstPictureCacheRefresh();
     SetPicturePreparation(true);
     CodecStatus = CodecStatusNone;
     return record;
   };
   first_tick(true);
-  const std::string first = FirstPicturePath();
-  ASSERT_NE(CachedUnpack(PictureCacheDirectory(), first, MapSystemPath(first.c_str())), nullptr);
 
   SetCodecAllocator(CountingAllocator);
   unpack_windows = 0;
