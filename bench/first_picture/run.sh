@@ -3,8 +3,8 @@
 # 1920x1080 and 3840x2160, the saver showing a 24-bit photograph of the screen's size against an
 # image viewer (feh) showing the same picture from PNG. Seven rounds of whole processes, each
 # round running in turn the viewer, the saver with its first picture in the picture cache (put
-# there by a saver that ended before, as at every saver's end) and the saver with an empty
-# cache; medians, each with its peak memory. Then the time from a key to the saver's picture
+# there by a saver that ended before) and the saver with an empty cache; medians, each with its
+# peak memory. Then the time from a key to the saver's picture
 # leaving the screen, keys at spread moments of a show that unpacks a new 1920x1080 picture
 # every second.
 set -euo pipefail
@@ -62,7 +62,7 @@ for size in 1920x1080 3840x2160; do
   photo="$pictures/photo24-Dune.bmp"
   [ "$size" = 3840x2160 ] && photo="$pictures/4k/photo24-Dune.bmp"
   dir="$work/$size"
-  mkdir -p "$dir/windir/pictures" "$dir/cache" "$dir/empty-cache"
+  mkdir -p "$dir/windir/pictures" "$dir/cache"
   convert "$photo" "$dir/photo.png"
   "$build/cbmtool" pack "$photo" "$dir/windir/pictures/photo.cbm"
   printf '[Pictures]\nphoto=\n[Paths]\nDest=%s\n' "$dir/windir/pictures" >"$dir/windir/kovashow.ini"
@@ -82,6 +82,8 @@ for size in 1920x1080 3840x2160; do
     viewer_ms+=("$ms") viewer_kib+=("$kib")
     read -r ms kib < <(KOVASHOW_WINDIR="$dir/windir" XDG_CACHE_HOME="$dir/cache" probe "$build/kovashow" /s)
     cached_ms+=("$ms") cached_kib+=("$kib")
+    # Emptied each time: a saver's first tick keeps its first picture there.
+    rm -rf "$dir/empty-cache"
     read -r ms kib < <(KOVASHOW_WINDIR="$dir/windir" XDG_CACHE_HOME="$dir/empty-cache" probe "$build/kovashow" /s)
     cold_ms+=("$ms") cold_kib+=("$kib")
     sleep 0.2
