@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/mapped_stream.h"
@@ -110,6 +110,18 @@ void KeepWithinBound(int directory, const std::string& kept, std::uint64_t bound
   }
 }
 
+// CachedUnpack, when it also serves the file's bytes as they are now.
+std::unique_ptr<PreparedUnpack> ServingCachedUnpack(const std::string& cache_directory,
+                                                    const std::string& picture_path,
+                                                    const std::string& machine_path) {
+  std::unique_ptr<PreparedUnpack> kept = CachedUnpack(cache_directory, picture_path, machine_path);
+  if (!kept) return nullptr;
+  std::FILE* picture = OpenMachineStream(machine_path, "rb");
+  const bool serves = picture != nullptr && kept->Serves(picture_path.c_str(), picture);
+  if (picture != nullptr) std::fclose(picture);
+  return serves ? std::move(kept) : nullptr;
+}
+
 }  // namespace
 
 std::string PictureCacheDirectory() {
@@ -148,7 +160,7 @@ std::unique_ptr<PreparedUnpack> CachedOrFreshUnpack(const std::string& cache_dir
                                                     const std::string& machine_path,
                                                     const std::atomic<bool>* called_off) {
   if (std::unique_ptr<PreparedUnpack> kept =
-          CachedUnpack(cache_directory, picture_path, machine_path)) {
+          ServingCachedUnpack(cache_directory, picture_path, machine_path)) {
     return kept;
   }
   return std::make_unique<PreparedUnpack>(picture_path, machine_path, called_off);
@@ -180,13 +192,7 @@ bool KeepInPictureCache(const std::string& cache_directory, const std::string& p
 
 void RefreshPictureCache(const std::string& cache_directory, const std::string& picture_path,
                          const std::string& machine_path) {
-  if (const std::unique_ptr<PreparedUnpack> kept =
-          CachedUnpack(cache_directory, picture_path, machine_path)) {
-    std::FILE* picture = OpenMachineStream(machine_path, "rb");
-    const bool current = picture != nullptr && kept->Serves(picture_path.c_str(), picture);
-    if (picture != nullptr) std::fclose(picture);
-    if (current) return;
-  }
+  if (ServingCachedUnpack(cache_directory, picture_path, machine_path)) return;
   const PreparedUnpack fresh(picture_path, machine_path);
   KeepInPictureCache(cache_directory, picture_path, fresh);
 }

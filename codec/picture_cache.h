@@ -30,8 +30,9 @@ std::unique_ptr<PreparedUnpack> CachedUnpack(const std::string& cache_directory,
                                              const std::string& picture_path,
                                              const std::string& machine_path);
 
-// The entry for picture_path when the cache holds one usable now, else a fresh unpack
-// (PreparedUnpack's constructor, called off by *called_off).
+// The entry for picture_path when the cache holds one usable now that the file, read in full,
+// holds the very bytes it was made from; else a fresh unpack (PreparedUnpack's constructor,
+// called off by *called_off).
 std::unique_ptr<PreparedUnpack> CachedOrFreshUnpack(const std::string& cache_directory,
                                                     const std::string& picture_path,
                                                     const std::string& machine_path,
