@@ -52,12 +52,7 @@ void RewriteKeepingTime(const std::string& path, const Bytes& bytes) {
 }
 
 TEST(codec_picture_cache, AnEntryStandsInOnlyForTheFileItWasMadeFromAndOnlyWhenTheUsersOwn) {
-  const Bytes original = BmpLikeBytes(60000);
-  const Bytes packed = PackBytes(original);
-  Bytes damaged = packed;
-  damaged.resize(packed.size() / 2);  // ends before the end symbol
-  Bytes same_size_other = packed;
-  same_size_other[packed.size() / 3] ^= 0x10;
+  const auto [packed, damaged, same_size_other] = VariantsOf(BmpLikeBytes(60000));
   const bool root = geteuid() == 0;
   struct Case {
     const char* what;

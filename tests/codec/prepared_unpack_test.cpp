@@ -21,12 +21,7 @@ namespace fs = std::filesystem;
 TEST(codec_prepared_unpack, StandsInOnlyForTheBytesItDecoded) {
   TempDir dir;
   const std::string picture = dir.Path("harbour.cbm");
-  const Bytes original = BmpLikeBytes(60000);
-  const Bytes packed = PackBytes(original);
-  Bytes damaged = packed;
-  damaged.resize(packed.size() / 2);  // ends before the end symbol
-  Bytes same_size_other = packed;
-  same_size_other[packed.size() / 3] ^= 0x10;
+  const auto [packed, damaged, same_size_other] = VariantsOf(BmpLikeBytes(60000));
   struct Case {
     const char* what;
     const Bytes* prepared_from;

@@ -34,6 +34,15 @@ void ExpectSameOutcome(const UnpackOutcome& with, const UnpackOutcome& without, 
   EXPECT_EQ(std::memcmp(&with.model, &without.model, sizeof(HuffmanTree)), 0) << what;
 }
 
+PictureVariants VariantsOf(const Bytes& original) {
+  PictureVariants variants{PackBytes(original), {}, {}};
+  variants.damaged = variants.packed;
+  variants.damaged.resize(variants.packed.size() / 2);
+  variants.same_size_other = variants.packed;
+  variants.same_size_other[variants.packed.size() / 3] ^= 0x10;
+  return variants;
+}
+
 bool ServesFile(const PreparedUnpack& prepared, const std::string& picture) {
   std::FILE* input = std::fopen(picture.c_str(), "rb");
   if (input == nullptr) return false;

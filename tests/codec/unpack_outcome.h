@@ -29,6 +29,15 @@ UnpackOutcome UnpackWith(const std::string& picture, const std::string& output,
 // Expects every part of the two outcomes to be equal; `what` names the case.
 void ExpectSameOutcome(const UnpackOutcome& with, const UnpackOutcome& without, const char* what);
 
+// A picture file packed from `original`, and two others it can be replaced with: cut short
+// before its end symbol, and with other bytes of the same size.
+struct PictureVariants {
+  Bytes packed;
+  Bytes damaged;
+  Bytes same_size_other;
+};
+PictureVariants VariantsOf(const Bytes& original);
+
 // Whether `prepared` serves the picture file at `picture` as it is now.
 bool ServesFile(const PreparedUnpack& prepared, const std::string& picture);
 
