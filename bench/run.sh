@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # bench/run.sh BUILD_DIR: prepares the benchmark pictures in BUILD_DIR/bench-pictures
 # (photographs of the mate-backgrounds package as 1920x1080 24-bit and 1024x768 8-bit palettised
-# BMP files, and flat-colour graphics), runs every Google Benchmark executable BUILD_DIR/bench_*,
+# BMP files, two of them as 3840x2160 24-bit in 4k/, and flat-colour graphics), runs every Google Benchmark executable BUILD_DIR/bench_*,
 # then times whole cbmtool processes against gzip on the same files and prints the ratios (and,
 # with KOVASHOW_BENCH_BASELINE=path/to/an/earlier/cbmtool, against that build), then
 # the saver's start to first picture on an X server against an image viewer's, and last
@@ -13,7 +13,12 @@ build=$(cd "$build" && pwd)
 pictures="$build/bench-pictures"
 photos=/usr/share/backgrounds/mate/nature
 photo_names=(Dune FreshFlower LadyBird Storm)
-mkdir -p "$pictures"
+photo_names_4k=(Dune Storm)
+mkdir -p "$pictures/4k"
+# The saver's picture cache of the benchmarks, not the user's own.
+XDG_CACHE_HOME=$(mktemp -d)
+export XDG_CACHE_HOME
+trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
 
 # Pictures: made once, kept in the build directory.
 for name in "${photo_names[@]}"; do
@@ -25,6 +30,11 @@ for name in "${photo_names[@]}"; do
   [ -f "$pictures/photo8-$name.bmp" ] ||
     convert "$source" -resize 1024x768^ -gravity center -extent 1024x768 -colors 256 -type Palette -compress none \
       BMP3:"$pictures/photo8-$name.bmp"
+done
+for name in "${photo_names_4k[@]}"; do
+  [ -f "$pictures/4k/photo24-$name.bmp" ] ||
+    convert "$photos/$name.jpg" -resize 3840x2160^ -gravity center -extent 3840x2160 -type TrueColor \
+      BMP3:"$pictures/4k/photo24-$name.bmp"
 done
 if [ ! -f "$pictures/graphic-chart.bmp" ]; then
   samples=$(mktemp -d)
@@ -68,7 +78,7 @@ echo
 echo "== Whole processes, best of 5, milliseconds: cbmtool against gzip on the same files"
 printf '%-28s %9s %9s %9s %7s   %9s %9s %7s\n' file bytes cbm.pack gzip-6 ratio cbm.unpk 'gzip -d' ratio
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" "$XDG_CACHE_HOME"' EXIT
 for f in "$pictures"/*.bmp; do
   name=$(basename "$f")
   "$build/cbmtool" -f pack "$f" "$work/p.cbm"

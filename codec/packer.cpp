@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "codec/bit_stream.h"
 #include "codec/codec_memory.h"
@@ -113,6 +114,43 @@ struct Match {
   int gap = 0;
 };
 
+// Whether start is inside a run of equal bytes: the one before it and the two after it alike.
+inline bool InRun(int start, int length_bound) {
+  const BYTE byte = window[start];
+  return window[WrapBack(start - 1)] == byte && length_bound >= MinMatchLength &&
+         window[start + 1] == byte && window[start + 2] == byte;
+}
+
+// The walk through the candidates of the run that start is in (InRun), from `distance` on:
+// sets best and takes the candidates measured from remaining. Returns the distance of the
+// candidate the walk goes on with (`distance` itself when it is before the run), none when the
+// walk ends among them.
+std::optional<int> RunCandidates(int start, unsigned start_offset, int length_bound,
+                                 int furthest_distance, int distance, int enough, Match& best,
+                                 int& remaining) {
+  const BYTE byte = window[start];
+  const int run_ahead = AgreeingLength(start, WrapBack(start - 1), length_bound);
+  // The first candidate that agrees for `enough` bytes ends the walk.
+  const int enough_after =
+      enough <= run_ahead ? std::max(distance, enough) - distance + 1 : remaining;
+  const int wanted = std::min(remaining, enough_after);
+  // The run's bytes behind start: counted only as far as the walk could reach, and never
+  // before the input's first byte or out of the window.
+  const int most_behind = static_cast<int>(
+      std::min<unsigned>({start_offset, static_cast<unsigned>(furthest_distance),
+                          static_cast<unsigned>(distance + wanted)}));
+  int behind = 1;
+  while (behind < most_behind && window[WrapBack(start - behind - 1)] == byte) ++behind;
+  if (behind < distance) return distance;
+  const int in_run = behind - distance + 1;
+  const int measured = std::min(in_run, wanted);
+  best.length = std::min(distance - 1 + measured, run_ahead);
+  best.gap = std::max(distance, best.length) - best.length;
+  remaining -= measured;
+  if (measured < in_run || best.length >= enough || behind == most_behind) return std::nullopt;
+  return behind + OlderDistance[WrapBack(start - behind)];
+}
+
 // Walks the chain from the candidate `distance` back, newest first, until the chain or the
 // chain limit ends, or a candidate of `enough` bytes is accepted: no later one can change the
 // caller's choice then.
@@ -123,15 +161,32 @@ struct Match {
 // compared only when all 8 agree. Under the text rules a measured candidate with a long gap
 // ends the walk, so which candidates are measured matters: only one that agrees with the start
 // at the best length so far (the byte that a longer candidate must have) is.
+//
+// In a run of equal bytes (the byte at start, the two after it and the one before alike) the
+// chain's newest candidates are the run's own bytes, from `distance` on, one after another, and
+// the one at distance d agrees for min(d, the run's length ahead, length_bound) bytes: what a
+// walk through them finds, and how many of them it measures, follow at once (RunCandidates),
+// and the walk goes on from the run's first byte as one through each would. (Runs, as in
+// graphics, made every search in them measure dozens of candidates.) start_offset is start's
+// input offset.
 template <bool Text>
-Match WalkChain(int start, int length_bound, int furthest_distance, int distance, int chain_limit,
-                int enough) {
+Match WalkChain(int start, unsigned start_offset, int length_bound, int furthest_distance,
+                int distance, int chain_limit, int enough) {
   const int short_gap_limit = BinaryFlag != 0 ? ShortMatchGapLimitBinary : ShortMatchGapLimit;
   const BYTE* const s = window + start;
   const std::uint64_t start_word = EightBytesAt(s);
   Match best;
   int remaining = chain_limit;
-  for (int m = WrapBack(start - distance); distance <= furthest_distance && remaining > 0;
+  int m = WrapBack(start - distance);
+  if (!Text && InRun(start, length_bound)) {
+    const std::optional<int> next =
+        RunCandidates(start, start_offset, length_bound, furthest_distance, distance, enough, best,
+                      remaining);
+    if (!next) return best;
+    distance = *next;
+    m = WrapBack(start - distance);
+  }
+  for (; distance <= furthest_distance && remaining > 0;
        distance += OlderDistance[m], m = WrapBack(m - OlderDistance[m])) {
     --remaining;
     const int limit = std::min(length_bound, distance);
@@ -168,9 +223,10 @@ Match FindLongestMatch(int start, int hash, unsigned start_offset, int chain_lim
   if (length_bound <= 0 || distance > furthest_distance) return {};
   // No candidate is longer than the bound: reaching it ends the walk.
   enough = std::min(enough, length_bound);
-  return TextFlag != 0
-             ? WalkChain<true>(start, length_bound, furthest_distance, distance, chain_limit, enough)
-             : WalkChain<false>(start, length_bound, furthest_distance, distance, chain_limit, enough);
+  return TextFlag != 0 ? WalkChain<true>(start, start_offset, length_bound, furthest_distance,
+                                         distance, chain_limit, enough)
+                       : WalkChain<false>(start, start_offset, length_bound, furthest_distance,
+                                          distance, chain_limit, enough);
 }
 
 void ProbeTextLines() {

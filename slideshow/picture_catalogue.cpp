@@ -1,8 +1,11 @@
 #include "slideshow/picture_catalogue.h"
 
+#include <utility>
+
 #include "codec/picture_file.h"
 #include "common/shared_values.h"
 #include "platform/kernel.h"
+#include "slideshow/first_picture_refresh.h"
 #include "slideshow/oversized_pictures.h"
 #include "slideshow/picture_preparation.h"
 
@@ -17,14 +20,22 @@ constexpr char kTemporaryPathFormat[] = "%s\\curpic$.tmp";
 constexpr int kPicturePathExtraChars = 5;     // "\" and ".cbm"
 constexpr int kTemporaryPathExtraChars = 12;  // "\curpic$.tmp"
 
+// Whether a LoadNextPicture has run since the list was read.
+bool first_picture_loaded = false;
+
 // The name the next LoadNextPicture loads from `cursor` in `names`.
 char* NameToLoad(char* names, char* cursor) { return *cursor == '\0' ? names : cursor; }
 
-void PrepareName(const char* name) {
+// "<Dest>\<name>.cbm", or empty when it would not fit.
+std::string PicturePathOf(const char* name) {
   char picture_path[kSharedTextBufferSize];
   char temporary_path[kPicturePathSize];
-  if (FormPicturePaths(name, picture_path, temporary_path) && !RefusedAsTooLarge(picture_path))
-    PreparePictureFile(picture_path);
+  return FormPicturePaths(name, picture_path, temporary_path) ? picture_path : "";
+}
+
+void PrepareName(const char* name) {
+  const std::string path = PicturePathOf(name);
+  if (!path.empty() && !RefusedAsTooLarge(path.c_str())) PreparePictureFile(path.c_str());
 }
 
 }  // namespace
@@ -52,6 +63,7 @@ void ReadPictureNames() {
   GetPrivateProfileString(kPicturesSection, nullptr, "", PictureNames, kPictureNamesSize,
                           kCatalogueFile);
   PictureCursor = PictureNames;
+  first_picture_loaded = false;
 }
 
 PackedDib LoadNextPicture() {
@@ -60,8 +72,10 @@ PackedDib LoadNextPicture() {
     CurrentPicture = nullptr;
   }
   PictureCursor = NameToLoad(PictureNames, PictureCursor);
+  const bool first_of_run = !first_picture_loaded;
+  first_picture_loaded = true;
 
-  const std::unique_ptr<PreparedUnpack> prepared = TakePreparedPicture();
+  std::unique_ptr<PreparedUnpack> prepared = TakePreparedPicture();
   char temporary_path[kPicturePathSize];
   if (!FormPicturePaths(PictureCursor, SharedTextBuffer, temporary_path)) return nullptr;
 
@@ -71,16 +85,22 @@ PackedDib LoadNextPicture() {
   UnpackPictureFile(SharedTextBuffer, temporary_path, prepared.get());
   CurrentPicture = LoadBitmapFile(temporary_path);
   NoteLoadOutcome(SharedTextBuffer, CurrentPicture != nullptr);
+  if (first_of_run && PictureCursor == PictureNames) KeepFirstPictureUnpack(std::move(prepared));
   return CurrentPicture;
 }
 
 void PrepareNextPicture() { PrepareName(NameToLoad(PictureNames, PictureCursor)); }
 
 void PrepareFirstPicture() {
+  const std::string path = FirstPicturePath();
+  if (!path.empty()) PreparePictureFile(path.c_str());
+}
+
+std::string FirstPicturePath() {
   char names[kPictureNamesSize];
   GetPrivateProfileString(kPicturesSection, nullptr, "", names, kPictureNamesSize,
                           kCatalogueFile);
-  PrepareName(names);
+  return PicturePathOf(names);
 }
 
 void AdvancePictureCursor() {

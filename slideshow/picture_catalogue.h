@@ -4,6 +4,8 @@
 // which also receives the temporary bitmap file "curpic$.tmp". The catalogue is only read.
 #pragma once
 
+#include <string>
+
 #include "common/shared_values.h"
 #include "platform/types.h"
 #include "slideshow/bitmap_file.h"
@@ -50,7 +52,9 @@ bool FormPicturePaths(const char* name, char (&picture_path)[kSharedTextBufferSi
 // tried again at the next tick).
 //
 // The unpack is the one prepared since the last tick when that was of this very file, unchanged
-// (see picture_preparation.h); the result is the same either way.
+// (see picture_preparation.h); the result is the same either way. The first picture's prepared
+// unpack, when it did not come from the picture cache, is kept there for the next saver
+// (first_picture_refresh.h).
 PackedDib LoadNextPicture();
 
 // Starts preparing the picture the next LoadNextPicture will load: the name at the cursor (the
@@ -62,6 +66,10 @@ void PrepareNextPicture();
 // Starts preparing the first picture of the catalogue before the saver window exists (the
 // screen may still be starting); reads the catalogue but changes no module-level state.
 void PrepareFirstPicture();
+
+// The path of the catalogue's first picture as it reads now ("<Dest>\<name>.cbm", the list
+// read afresh); empty when it would not fit. Changes no module-level state.
+std::string FirstPicturePath();
 
 // Moves the cursor past the current name and its NUL. On the end of the list (or an empty
 // list) it stays, so it never leaves PictureNames.

@@ -4,6 +4,7 @@
 #include <future>
 #include <string>
 
+#include "codec/picture_cache.h"
 #include "platform/machine_files.h"
 
 namespace {
@@ -30,12 +31,13 @@ void PreparePictureFile(const char* picture_path) {
   DropPreparedPicture();
   if (!preparation_enabled) return;
   preparation.called_off = std::make_shared<std::atomic<bool>>(false);
-  // The path is mapped here: the mapping reads the platform's settings, which belong to this
-  // thread.
+  // The path is mapped here, and the cache found: the mapping reads the platform's settings,
+  // the cache's place the environment, which belong to this thread.
   preparation.result = std::async(std::launch::async, [path = std::string(picture_path),
                                                        machine_path = MapSystemPath(picture_path),
+                                                       cache = PictureCacheDirectory(),
                                                        flag = preparation.called_off] {
-    return std::make_unique<PreparedUnpack>(path, machine_path, flag.get());
+    return CachedOrFreshUnpack(cache, path, machine_path, flag.get());
   });
 }
 

@@ -6,6 +6,7 @@
 #include "shell/default_handling/saver_default_proc.h"
 #include "settings/saver_settings.h"
 #include "slideshow/bitmap_file.h"
+#include "slideshow/first_picture_refresh.h"
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/picture_preparation.h"
 #include "slideshow/slide_renderer.h"
@@ -33,6 +34,8 @@ void EndSlideShow(HWND window) {
     CurrentPicture = nullptr;
   }
   if (SlideTimer != 0) KillTimer(window, kSlideTimerId);
+  // The next saver's first picture, ready in the cache when it starts.
+  RefreshFirstPictureCache();
 }
 
 void EraseToBlack(HWND window, HDC dc) {

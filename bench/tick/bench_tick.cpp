@@ -1,14 +1,15 @@
 // The time of one slide tick, all of it: the picture file unpacked into the temporary bitmap
 // file, that file loaded, the palette realised, the screen filled and the picture, its title
 // and the banner drawn. Two cases: a 1920 x 1080 24-bit picture on a screen of that size, and a
-// 1024 x 768 8-bit picture with 256 colours on a 1024 x 768 screen.
+// 1024 x 768 8-bit picture with 256 colours on a 1024 x 768 screen. Then whole shows at
+// 1920 x 1080 and 3840 x 2160.
 //
 // Beside each, the same tick without the unpack (the picture file is missing, so the temporary
 // bitmap file left by an earlier unpack is loaded and drawn again, as the saver does): the
 // share of loading and drawing.
 //
 // The pictures are the photographs bench/run.sh prepares (photo24-*.bmp, photo8-*.bmp in
-// KOVASHOW_BENCH_PICTURES); without it, pictures made here of the same sizes and depths, with
+// KOVASHOW_BENCH_PICTURES, the 3840 x 2160 ones in its 4k/); without it, pictures made here of the same sizes and depths, with
 // gradients and fine detail so that they neither pack to nothing nor look like noise.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -106,17 +107,15 @@ void BM_LoadAndDraw_1024x768_8bit(benchmark::State& state) {
   Tick(state, 1024, 768, 8, "photo8-", Unpack::No);
 }
 
-// A show of 30 ticks at 1920 x 1080 over the 24-bit photographs, as the saver runs it: the next
-// picture prepared on the worker while one shows. Reported per tick: the CPU time of the thread
-// that handles the messages (message_thread_ms, what input waits on), the wall time, and the
-// process's peak resident memory.
-void BM_Show30Ticks_1920x1080_24bit(benchmark::State& state) {
-  constexpr int kTicks = 30;
+// The 24-bit photographs of the benchmark pictures (in `subdirectory` of them, when given), as
+// a catalogue; one picture made here when there are none.
+std::vector<CatalogueEntry> ShowPictures(const std::string& subdirectory, int width, int height) {
   const char* directory = std::getenv("KOVASHOW_BENCH_PICTURES");
   std::vector<CatalogueEntry> pictures;
-  if (directory != nullptr && fs::is_directory(directory)) {
+  const fs::path where = directory != nullptr ? fs::path(directory) / subdirectory : fs::path();
+  if (directory != nullptr && fs::is_directory(where)) {
     std::vector<fs::path> photos;
-    for (const auto& entry : fs::directory_iterator(directory)) {
+    for (const auto& entry : fs::directory_iterator(where)) {
       if (entry.path().filename().string().rfind("photo24-", 0) == 0) {
         photos.push_back(fs::absolute(entry.path()));
       }
@@ -127,13 +126,23 @@ void BM_Show30Ticks_1920x1080_24bit(benchmark::State& state) {
     }
   }
   if (pictures.empty()) {
-    pictures.push_back(Picture("picture", "A picture", MadePicture(1920, 1080, 24)));
+    pictures.push_back(Picture("picture", "A picture", MadePicture(width, height, 24)));
   }
+  return pictures;
+}
+
+// A show of `ticks` ticks over the 24-bit photographs, as the saver runs it: the next picture
+// prepared on the worker while one shows. Reported per tick: the CPU time of the thread that
+// handles the messages (message_thread_ms, what input waits on), the wall time, and the
+// process's peak resident memory.
+void Show(benchmark::State& state, int width, int height, const std::string& subdirectory,
+          int ticks) {
+  const std::vector<CatalogueEntry> pictures = ShowPictures(subdirectory, width, height);
   double thread_seconds = 0;
   double wall_seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    SaverWorld world(1920, 1080);
+    SaverWorld world(width, height);
     world.write_catalogue(pictures);
     world.write_settings({.speed = 5, .full_screen = 0, .show_text = 1});
     state.ResumeTiming();
@@ -147,7 +156,7 @@ void BM_Show30Ticks_1920x1080_24bit(benchmark::State& state) {
     timespec after{};
     const auto wall_before = std::chrono::steady_clock::now();
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
-    if (!world.run_ticks(kTicks)) state.SkipWithError("the show stopped");
+    if (!world.run_ticks(ticks)) state.SkipWithError("the show stopped");
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
     wall_seconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
@@ -156,12 +165,19 @@ void BM_Show30Ticks_1920x1080_24bit(benchmark::State& state) {
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const double ticks = static_cast<double>(state.iterations()) * kTicks;
-  state.counters["message_thread_ms_per_tick"] = 1000.0 * thread_seconds / ticks;
+  const double all_ticks = static_cast<double>(state.iterations()) * ticks;
+  state.counters["message_thread_ms_per_tick"] = 1000.0 * thread_seconds / all_ticks;
   // The virtual clock brings each tick at once, so a tick waits for its preparation: the wall
   // time per tick is that of an unpack, the message thread's share the rest.
-  state.counters["wall_ms_per_tick"] = 1000.0 * wall_seconds / ticks;
+  state.counters["wall_ms_per_tick"] = 1000.0 * wall_seconds / all_ticks;
   state.counters["peak_rss_mib"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_Show30Ticks_1920x1080_24bit(benchmark::State& state) { Show(state, 1920, 1080, "", 30); }
+// The same at 3840 x 2160, fewer ticks for the four times longer unpacks (run last, as it
+// raises the process's peak memory).
+void BM_Show10Ticks_3840x2160_24bit(benchmark::State& state) {
+  Show(state, 3840, 2160, "4k", 10);
 }
 
 BENCHMARK(BM_Tick_1920x1080_24bit)->Unit(benchmark::kMillisecond);
@@ -169,6 +185,7 @@ BENCHMARK(BM_Tick_1024x768_8bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndDraw_1920x1080_24bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndDraw_1024x768_8bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Show30Ticks_1920x1080_24bit)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Show10Ticks_3840x2160_24bit)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

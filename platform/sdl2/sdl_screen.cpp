@@ -1,6 +1,7 @@
 #include "platform/sdl2/sdl_screen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <climits>
 
 #include "platform/sdl2/foreign_window.h"
@@ -68,6 +69,9 @@ SdlWindow OpenFullScreenWindow(const std::string& title, const SDL_Rect& bounds)
 
 std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::string& error) {
   SetHints(request);
+  // Also before SDL starts: SDL puts back the handler it found there when it ends, before it
+  // closes its connections, and an error still on its way then would end the program.
+  IgnoreXProtocolErrors();
   std::unique_ptr<SdlScreen> screen(new SdlScreen());
   if (!screen->video_.started()) {
     error = SdlFailure("SDL cannot open it");
@@ -178,6 +182,35 @@ bool SdlScreen::open_foreign(std::uintptr_t window_id, const std::string& source
 }
 
 bool SdlScreen::prepare_frame(std::string& error) {
+  // Straight into the window's own surface when it holds the frame's pixels as they are: no
+  // copy of the frame in memory and none in a texture (at 3840 x 2160, 33 MB each).
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+      surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888 &&
+      surface->w == frame_.width && surface->h == frame_.height) {
+    frame_.pixels = static_cast<std::uint32_t*>(surface->pixels);
+    frame_.stride = surface->pitch / static_cast<int>(sizeof(std::uint32_t));
+    for (int y = 0; y < frame_.height; ++y) {
+      std::fill_n(frame_.pixels + static_cast<std::ptrdiff_t>(y) * frame_.stride, frame_.width, 0u);
+    }
+    in_window_surface_ = true;
+    show_frame();
+    return true;
+  }
+  return prepare_texture(error);
+}
+
+bool SdlScreen::prepare_texture(std::string& error) {
+  // What the frame holds so far (in the window's old surface, which the renderer's start
+  // frees) is kept.
+  pixels_.assign(static_cast<std::size_t>(frame_.width) * static_cast<std::size_t>(frame_.height),
+                 0);
+  for (int y = 0; frame_.pixels != nullptr && y < frame_.height; ++y) {
+    std::copy_n(frame_.pixels + static_cast<std::ptrdiff_t>(y) * frame_.stride, frame_.width,
+                pixels_.begin() + static_cast<std::ptrdiff_t>(y) * frame_.width);
+  }
+  frame_.pixels = pixels_.data();
+  frame_.stride = frame_.width;
+  in_window_surface_ = false;
   renderer_ = MakeRenderer(window_.get());
   if (renderer_) {
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
@@ -187,10 +220,6 @@ bool SdlScreen::prepare_frame(std::string& error) {
     error = SdlFailure("cannot draw on the display");
     return false;
   }
-  pixels_.assign(static_cast<std::size_t>(frame_.width) * static_cast<std::size_t>(frame_.height),
-                 0);
-  frame_.pixels = pixels_.data();
-  frame_.stride = frame_.width;
   present(RECT{0, 0, static_cast<INT>(frame_.width), static_cast<INT>(frame_.height)});
   return true;
 }
@@ -213,6 +242,10 @@ void SdlScreen::present(const RECT& dirty) {
   const int bottom = std::min<int>(dirty.bottom, frame_.height);
   if (left >= right || top >= bottom) return;
   const SDL_Rect area{left, top, right - left, bottom - top};
+  if (in_window_surface_) {
+    if (SDL_UpdateWindowSurfaceRects(window_.get(), &area, 1) != 0) leave_window_surface();
+    return;
+  }
   const std::size_t first = static_cast<std::size_t>(top) * static_cast<std::size_t>(frame_.stride) +
                             static_cast<std::size_t>(left);
   SDL_UpdateTexture(texture_.get(), &area, pixels_.data() + first,
@@ -220,7 +253,18 @@ void SdlScreen::present(const RECT& dirty) {
   show_frame();
 }
 
+void SdlScreen::leave_window_surface() {
+  // The window's size changed, and with it its surface: the frame, still in the old one until
+  // SDL makes the new, moves to memory and a texture of its own.
+  std::string error;
+  if (!prepare_texture(error)) std::fprintf(stderr, "kovashow: %s\n", error.c_str());
+}
+
 void SdlScreen::show_frame() {
+  if (in_window_surface_) {
+    if (SDL_UpdateWindowSurface(window_.get()) != 0) leave_window_surface();
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   // At its own size from the top left, also when a foreign window has been resized since.

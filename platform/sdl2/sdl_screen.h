@@ -1,7 +1,8 @@
 // The screen on a real display through SDL2.
 //
-// The frame lives in memory; present() uploads the changed part to a streaming texture and
-// shows it, so what the windows drew stays until they draw again, also when the desktop asks
+// The frame lives in the window's own surface when that has the frame's size and pixel format,
+// and present() shows the changed part; otherwise it lives in memory, and present() uploads
+// the changed part to a streaming texture and shows it, so what the windows drew stays until they draw again, also when the desktop asks
 // for the window to be drawn afresh. In full-screen mode the frame covers the primary display
 // (SDL's display 0), every other display gets a black window of its own, and the frame's window
 // takes the focus and holds the keyboard and the pointer for the screen's whole life (see
@@ -63,6 +64,8 @@ class SdlScreen final : public Screen {
   bool open_windowed(int width, int height, const std::string& title, std::string& error);
   bool open_foreign(std::uintptr_t window_id, const std::string& source, std::string& error);
   bool prepare_frame(std::string& error);
+  bool prepare_texture(std::string& error);
+  void leave_window_surface();
   bool open_cover(const SDL_Rect& bounds, const std::string& title, std::string& error);
   void take_focus();
   void renew_hold();
@@ -82,6 +85,9 @@ class SdlScreen final : public Screen {
   SdlTexture texture_;
   std::vector<std::uint32_t> pixels_;
   Surface frame_;
+  // The frame's pixels are the window's own surface (no renderer, texture or pixels_), while
+  // the window keeps the frame's size.
+  bool in_window_surface_ = false;
   // Windowed: focus moved away from the window during the events being read, reported as
   // FocusLost unless it came back meanwhile.
   bool focus_leaving_ = false;

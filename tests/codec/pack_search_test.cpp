@@ -1,6 +1,6 @@
 // The packer's match search where it takes short cuts: a lazy look made only when it can
-// change the choice and only until it does, chains that positions leave by distance, and heads
-// kept to 16 bits of the input offset. Each must choose exactly what the reference codec chooses.
+// change the choice and only until it does, chains that positions leave by distance, heads
+// kept to 16 bits of the input offset, and a run's candidates taken at once. Each must choose exactly what the reference codec chooses.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,6 +43,32 @@ Bytes RepeatsFromTheWindowsEnd(std::size_t size, std::size_t period) {
   return bytes;
 }
 
+// Runs of equal bytes of every length (some longer than the chain limits), mostly of a few
+// values, each followed by a few bytes of a small alphabet: the search takes a run's candidates
+// at once, ends among them or walks on past the run's first byte to older contexts.
+Bytes RunsOfEveryLength(std::size_t size, int top, std::uint32_t seed) {
+  const Bytes noise = RandomBytes(size, seed);
+  Bytes bytes;
+  for (std::size_t i = 0; bytes.size() < size; i += 4) {
+    const auto pick = [&](std::size_t k) { return noise[(i + k) % noise.size()]; };
+    const auto value = static_cast<std::uint8_t>(pick(0) % 3 == 0 ? 0 : pick(0) % (top + 1));
+    const std::size_t length = pick(1) % 4 == 0 ? std::size_t{pick(2)} * 9 : pick(2) % 70;
+    bytes.insert(bytes.end(), length, value);
+    for (std::size_t k = 0; k < pick(3) % 4; ++k) {
+      bytes.push_back(static_cast<std::uint8_t>(pick(k) % 4));
+    }
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+// A run from the first byte on, longer than the window, broken once.
+Bytes RunFromTheStart(std::size_t size) {
+  Bytes bytes(size, 0x00);
+  bytes[size / 2] = 0x01;
+  return bytes;
+}
+
 TEST(codec_pack_search, ShortCutsChooseWhatTheReferenceChooses) {
   struct Case {
     const char* what;
@@ -56,6 +82,9 @@ TEST(codec_pack_search, ShortCutsChooseWhatTheReferenceChooses) {
       {"repeats from the window's end", RepeatsFromTheWindowsEnd(4 * WindowSize, WindowSize - 64)},
       {"repeats just inside it", RepeatsFromTheWindowsEnd(4 * WindowSize, WindowSize - 70)},
       {"repeats just outside it", RepeatsFromTheWindowsEnd(4 * WindowSize, WindowSize - 62)},
+      {"runs, binary", RunsOfEveryLength(3 * WindowSize, 255, 3)},
+      {"runs, not binary", RunsOfEveryLength(3 * WindowSize, 127, 4)},
+      {"a run from the first byte", RunFromTheStart(3 * WindowSize)},
   };
   for (const Case& c : cases) {
     const Bytes picture = PackBytes(c.input);

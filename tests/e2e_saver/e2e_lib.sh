@@ -8,12 +8,32 @@ readonly E2E_SKIP=77
 e2e_work=$(mktemp -d "${TMPDIR:-/tmp}/e2e_saver.XXXXXX")
 e2e_pids=()
 
+# e2e_descendants PID: the processes below PID, the deepest first.
+e2e_descendants() {
+  local child
+  for child in $(pgrep -P "$1" || true); do
+    e2e_descendants "$child"
+    echo "$child"
+  done
+}
+
 e2e_cleanup() {
-  local i
+  local i rest pid
+  # Taken before anything ends: a program a started one started (the saver kovashow-idle runs)
+  # would otherwise outlive its parent and go on writing into the work folder.
+  rest=$(e2e_descendants $$)
   # The last started first: the programs under test before their X server.
   for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
     kill "${e2e_pids[i]}" 2>/dev/null || true
     wait "${e2e_pids[i]}" 2>/dev/null || true
+  done
+  for pid in $rest; do kill "$pid" 2>/dev/null || true; done
+  # Gone before their files go (10 s each at most).
+  for pid in $rest; do
+    for ((i = 0; i < 100; i++)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
   done
   # E2E_KEEP=1 keeps the screenshots and logs, to look at after a failure.
   if [ -n "${E2E_KEEP:-}" ]; then echo "kept $e2e_work" >&2; else rm -rf "$e2e_work"; fi

@@ -14,6 +14,7 @@
 #include "shell/default_handling/saver_default_proc.h"
 #include "shell/main_routine.h"
 #include "slideshow/bitmap_file.h"
+#include "slideshow/first_picture_refresh.h"
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/picture_preparation.h"
 #include "tests/support/saver_module.h"
@@ -98,8 +99,10 @@ SaverWorld::~SaverWorld() {
     FreePackedDib(CurrentPicture);
     CurrentPicture = nullptr;
   }
-  // A saver window left open may have a preparation running in this world's directory.
+  // A saver window left open may have a preparation running in this world's directory, and
+  // its end a refresh of the picture cache.
   DropPreparedPicture();
+  FinishFirstPictureCacheRefresh();
   ResetSaverState();
 }
 

@@ -1,6 +1,7 @@
 // A fresh, empty Windows directory for as long as the object lives: KOVASHOW_WINDIR points at a
-// new temporary directory; afterwards the variable is as it was and the directory is gone, so
-// no test touches the real ~/.config or sees another test's files. Free of the test framework,
+// new temporary directory, and XDG_CACHE_HOME (the picture cache) at "cache" in it; afterwards
+// the variables are as they were and the directory is gone, so no test touches the real
+// ~/.config or ~/.cache or sees another test's files. Free of the test framework,
 // so that the benchmarks' saver world can use it too.
 #pragma once
 
@@ -20,16 +21,13 @@ class ScopedWindowsDirectory {
                                std::filesystem::temp_directory_path().string());
     }
     path_ = pattern;
-    if (const char* old = std::getenv("KOVASHOW_WINDIR")) saved_ = old;
-    setenv("KOVASHOW_WINDIR", path_.c_str(), 1);
+    Point(kWindowsDirectoryVariable, path_, saved_windows_directory_);
+    Point(kCacheVariable, path_ / "cache", saved_cache_);
   }
 
   ~ScopedWindowsDirectory() {
-    if (saved_) {
-      setenv("KOVASHOW_WINDIR", saved_->c_str(), 1);
-    } else {
-      unsetenv("KOVASHOW_WINDIR");
-    }
+    Restore(kWindowsDirectoryVariable, saved_windows_directory_);
+    Restore(kCacheVariable, saved_cache_);
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
@@ -40,6 +38,23 @@ class ScopedWindowsDirectory {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  static constexpr char kWindowsDirectoryVariable[] = "KOVASHOW_WINDIR";
+  static constexpr char kCacheVariable[] = "XDG_CACHE_HOME";
+
+  static void Point(const char* variable, const std::filesystem::path& to,
+                    std::optional<std::string>& saved) {
+    if (const char* old = std::getenv(variable)) saved = old;
+    setenv(variable, to.c_str(), 1);
+  }
+  static void Restore(const char* variable, const std::optional<std::string>& saved) {
+    if (saved) {
+      setenv(variable, saved->c_str(), 1);
+    } else {
+      unsetenv(variable);
+    }
+  }
+
   std::filesystem::path path_;
-  std::optional<std::string> saved_;
+  std::optional<std::string> saved_windows_directory_;
+  std::optional<std::string> saved_cache_;
 };
