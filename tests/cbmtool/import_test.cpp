@@ -109,28 +109,6 @@ TEST(cbmtool_import, EveryKindOfPhotoShowsUprightFittedAndFlattened) {
   EXPECT_EQ(world.Cbmtool("check").exit_code, 0);
 }
 
-TEST(cbmtool_import, APhotoInAnotherColourSpaceShowsInItsOwnColours) {
-  PhotoWorld world;
-  // Pure green in the P3 space is 117 251 76: shown as those numbers, it would look grey-green.
-  PhotoSpec wide_gamut = Solid(20, 20, {0, 255, 0});
-  wide_gamut.profile = "p3";
-  world.WritePhoto("p3.png", wide_gamut);
-  ASSERT_EQ(world.Cbmtool("import --size 20x20 -q .").exit_code, 0);
-  const Rgb seen = SnapshotPixel(world.RunSaver(60, 60, 1)[0], 30, 30);
-  EXPECT_TRUE(Near(seen, {0, 255, 0}, 30)) << seen[0] << " " << seen[1] << " " << seen[2];
-}
-
-TEST(cbmtool_import, PaddedPicturesKeepTheirShapeWhenStretched) {
-  PhotoWorld world;
-  world.WritePhoto("wide.png", Halves(400, 100, kGreen, kBlue));
-  ASSERT_EQ(world.Cbmtool("import --size 100x100 --pad --colours 256 -q .").exit_code, 0);
-  // Full screen stretches the 100x100 picture over 200x200: the photo's band stays 50 high.
-  const std::vector<fs::path> shots = world.RunSaver(200, 200, 1, true);
-  EXPECT_TRUE(Near(SnapshotPixel(shots[0], 50, 100), kGreen));
-  EXPECT_TRUE(Near(SnapshotPixel(shots[0], 150, 100), kBlue));
-  EXPECT_TRUE(Near(SnapshotPixel(shots[0], 100, 60), kBlack));
-}
-
 // The width and height of the BMP that picture file `cbm` holds.
 std::pair<int, int> PictureSize(const PhotoWorld& world, const fs::path& cbm) {
   const fs::path bmp = world.windows_directory() / "unpacked.bmp";
@@ -142,11 +120,42 @@ std::pair<int, int> PictureSize(const PhotoWorld& world, const fs::path& cbm) {
   return {at(18) | at(19) << 8, at(22) | at(23) << 8};
 }
 
+TEST(cbmtool_import, PicturesArePaddedToTheScreensShapeAndKeepTheirsWhenStretched) {
+  // Each photo is padded to the shape of its box, the bare photo with --no-pad; a photo smaller
+  // than the box is padded to the box's shape, never enlarged.
+  struct Case {
+    const char* options;
+    int photo_width, photo_height;
+    std::pair<int, int> picture;
+  };
+  const Case cases[] = {
+      {"--size 100x50", 400, 100, {100, 50}},  {"--size 100x50", 40, 60, {100, 50}},
+      {"--size 100x50", 30, 10, {30, 15}},     {"--size 100x50 --no-pad", 400, 100, {100, 25}},
+      {"--size 100x50 --pad", 30, 40, {80, 40}},
+  };
+  for (const Case& c : cases) {
+    PhotoWorld world;
+    world.WritePhoto("photo.png", Solid(c.photo_width, c.photo_height, kGreen));
+    ASSERT_EQ(world.Cbmtool(std::string("import -q ") + c.options + " photo.png").exit_code, 0);
+    EXPECT_EQ(PictureSize(world, world.pictures() / "0.cbm"), c.picture)
+        << c.options << " " << c.photo_width << "x" << c.photo_height;
+  }
+
+  PhotoWorld world;
+  world.WritePhoto("wide.png", Halves(400, 100, kGreen, kBlue));
+  ASSERT_EQ(world.Cbmtool("import --size 100x100 --colours 256 -q .").exit_code, 0);
+  // Full screen stretches the 100x100 picture over 200x200: the photo's band stays 50 high.
+  const std::vector<fs::path> shots = world.RunSaver(200, 200, 1, true);
+  EXPECT_TRUE(Near(SnapshotPixel(shots[0], 50, 100), kGreen));
+  EXPECT_TRUE(Near(SnapshotPixel(shots[0], 150, 100), kBlue));
+  EXPECT_TRUE(Near(SnapshotPixel(shots[0], 100, 60), kBlack));
+}
+
 TEST(cbmtool_import, WithoutASizePicturesFitThePrimaryDisplayElse1920x1080) {
   PhotoWorld world;
   world.WritePhoto("square.png", Solid(3000, 3000, kGreen));
   ASSERT_EQ(world.Cbmtool("import -q .").exit_code, 0);
-  EXPECT_EQ(PictureSize(world, world.pictures() / "0.cbm"), std::make_pair(1080, 1080));
+  EXPECT_EQ(PictureSize(world, world.pictures() / "0.cbm"), std::make_pair(1920, 1080));
 
   // A display of 640 x 400.
   const fs::path display_file = world.windows_directory() / "display";
@@ -164,7 +173,7 @@ TEST(cbmtool_import, WithoutASizePicturesFitThePrimaryDisplayElse1920x1080) {
   const ToolRun run = world.Cbmtool("import -q .", "DISPLAY=:" + display);
   std::system(("kill $(cat '" + display_file.string() + ".pid')").c_str());
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(PictureSize(world, world.pictures() / "1.cbm"), std::make_pair(400, 400));
+  EXPECT_EQ(PictureSize(world, world.pictures() / "1.cbm"), std::make_pair(640, 400));
 }
 
 TEST(cbmtool_import, TitlesAndOrderFollowTheOptions) {

@@ -17,7 +17,9 @@ const char kImportUsage[] =
     "  --dest DIR           picture directory (default: pictures/ in the Windows directory)\n"
     "  --size WxH           fit every photo into W x H pixels, never enlarging (default: the\n"
     "                       primary display's size, else 1920x1080)\n"
-    "  --pad                pad with black to exactly W x H\n"
+    "  --no-pad             the bare photo; by default each photo is padded with black\n"
+    "                       to the shape of W x H, so that stretched to a screen of that\n"
+    "                       shape it keeps its own (--pad)\n"
     "  --colours true|256   24-bit pictures (default) or 256 colours, about a third the size\n"
     "  --titles name|exif|date|none\n"
     "                       name: the file name, '_' and '-' as blanks (default); exif: the\n"
@@ -99,8 +101,8 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
       only_sources = true;
       continue;
     }
-    if (word == "--pad") {
-      options.pad = true;
+    if (word == "--pad" || word == "--no-pad") {
+      options.pad = word == "--pad";
       continue;
     }
     if (word == "-q" || word == "--quiet") {
