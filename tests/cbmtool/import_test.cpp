@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/kernel/utf8_text.h"
 #include "tests/cbmtool/photo_world.h"
 
 namespace fs = std::filesystem;
@@ -223,28 +224,40 @@ TEST(cbmtool_import, TitlesAndOrderFollowTheOptions) {
 }
 
 TEST(cbmtool_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
-  PhotoWorld world;
-  PhotoSpec described = Solid(8, 8, kRed);
-  described.description = "\xC5\x90sz a Balatonn\xC3\xA1l";  // Ősz a Balatonnál
-  world.WritePhoto(
-      "Marienk\xC3\xA4"
-      "fer_\xC5\x81\xC3\xB3"
-      "d\xC5\xBA.png",
-      Solid(8, 8, kRed));
-  world.WritePhoto("z.png", described);
+  // Titles from file names and from the photo's description (a PNG's Title); letters the set
+  // holds stay, the others are spelt in Latin letters.
+  struct Case {
+    const char* file;
+    const char* description;
+    const char* title;  // in the 8-bit set
+  };
+  const Case cases[] = {
+      {"Marienk\xC3\xA4" "fer_\xC5\x81\xC3\xB3" "d\xC5\xBA.png", "", "Marienk\xE4" "fer L\xF3" "dz"},
+      {"a.png", "\xC5\x90sz a Balatonn\xC3\xA1l", "Osz a Balatonn\xE1l"},  // Ősz a Balatonnál
+      {"\xE6\x9D\xB1\xE4\xBA\xAC.png", "", "dong jing"},                 // 東京
+      {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0_\xD0\xB7\xD0\xB8\xD0\xBC\xD0\xBE\xD0\xB9.png", "",
+       "Moskva zimoj"},                                                       // Москва зимой
+      {"b.png", "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1", "Athena"},            // Αθήνα
+      {"Z\xC3\xBCrich Stra\xC3\x9F" "e.png", "", "Z\xFCrich Stra\xDF" "e"},   // Zürich Straße
+      {"c.png", "Caf" "e\xCC\x81 \xE2\x82\xAC", "Caf\xE9 \x80"},  // a combining accent; the euro sign
+  };
   for (const bool utf8_catalogue : {false, true}) {
+    PhotoWorld world;
+    for (const Case& c : cases) {
+      PhotoSpec spec = Solid(8, 8, kRed);
+      spec.description = c.description;
+      world.WritePhoto(c.file, spec);
+    }
     // A catalogue its owner keeps in UTF-8 stays UTF-8.
     world.WriteFile(world.windows_directory() / "kovashow.ini",
                     utf8_catalogue ? "; caf\xC3\xA9\n" : "; plain\n");
     ASSERT_EQ(world.Cbmtool("import --size 8x8 -q --titles exif .").exit_code, 0);
     const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
-    const std::string expected = utf8_catalogue ? "0=Marienk\xC3\xA4"
-                                                  "fer L\xC3\xB3"
-                                                  "dz\n1=Osz a Balatonn\xC3\xA1l\n"
-                                                : "0=Marienk\xE4"
-                                                  "fer L\xF3"
-                                                  "dz\n1=Osz a Balatonn\xE1l\n";
-    EXPECT_NE(catalogue.find(expected), std::string::npos) << catalogue;
+    for (const Case& c : cases) {
+      const std::string title = utf8_catalogue ? Utf8FromAnsi(c.title) : c.title;
+      EXPECT_NE(catalogue.find("=" + title + "\n"), std::string::npos)
+          << c.file << " (" << (utf8_catalogue ? "UTF-8" : "ANSI") << "): " << catalogue;
+    }
   }
 }
 

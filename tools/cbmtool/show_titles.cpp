@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/kernel/utf8_text.h"
+#include "tools/cbmtool/title_text.h"
 
 namespace {
 
@@ -45,5 +45,5 @@ std::string ShowTitle(const std::string& path, const PhotoFacts& facts, TitleSou
       break;
   }
   if (title.empty()) title = NameTitle(path);
-  return OneLine(AnsiFromUtf8Closest(title));
+  return OneLine(AnsiTitle(title));
 }
