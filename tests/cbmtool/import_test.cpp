@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <thread>
@@ -259,6 +260,49 @@ TEST(cbmtool_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
           << c.file << " (" << (utf8_catalogue ? "UTF-8" : "ANSI") << "): " << catalogue;
     }
   }
+}
+
+// A PNG chunk of `type` holding `data`.
+std::string PngChunk(const std::string& type, const std::string& data) {
+  std::string chunk;
+  for (const int shift : {24, 16, 8, 0})
+    chunk.push_back(static_cast<char>(data.size() >> shift & 0xFF));
+  chunk += type + data;
+  const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(chunk.data() + 4),
+                          static_cast<uInt>(chunk.size() - 4));
+  for (const int shift : {24, 16, 8, 0}) chunk.push_back(static_cast<char>(crc >> shift & 0xFF));
+  return chunk;
+}
+
+std::string Compressed(const std::string& text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  std::string out(size, '\0');
+  compress(reinterpret_cast<Bytef*>(out.data()), &size,
+           reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()));
+  out.resize(size);
+  return out;
+}
+
+TEST(cbmtool_import, APngsTitleAfterItsImageDataIsItsTitle) {
+  PhotoWorld world;
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> texts[] = {
+      {"harbour.png", PngChunk("tEXt", "Title\0Harbour at dusk"s)},
+      {"moscow.png",  // iTXt, compressed UTF-8: "Москва"
+       PngChunk("iTXt", "Title\0\x01\0ru\0\0"s +
+                            Compressed("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"))},
+      {"river.png", PngChunk("zTXt", "Description\0\0"s + Compressed("River"))},
+  };
+  for (const auto& [name, chunk] : texts) {
+    world.WritePhoto(name, Solid(8, 8, kRed));
+    std::string png = world.ReadFile(world.photos() / name);
+    png.insert(png.size() - 12, chunk);  // before IEND, after the image data
+    world.WriteFile(world.photos() / name, png);
+  }
+  ASSERT_EQ(world.Cbmtool("import --size 8x8 -q --titles exif .").exit_code, 0);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"0", "Harbour at dusk"}, {"1", "Moskva"}, {"2", "River"}};
+  EXPECT_EQ(world.CatalogueEntries(), expected);
 }
 
 TEST(cbmtool_import, ACatalogueThatStartsWithAByteOrderMarkKeepsItAndItsFirstSectionCounts) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "tools/cbmtool/png_texts.h"
+
 namespace {
 
 struct Unref {
@@ -46,7 +48,7 @@ std::string NormalisedDate(const std::string& exif_date) {
   return date;
 }
 
-PhotoFacts ReadFacts(VipsImage* image) {
+PhotoFacts ReadFacts(VipsImage* image, const std::string& path) {
   PhotoFacts facts;
   for (const char* field :
        {"exif-ifd2-DateTimeOriginal", "exif-ifd2-DateTimeDigitized", "exif-ifd0-DateTime"}) {
@@ -54,12 +56,9 @@ PhotoFacts ReadFacts(VipsImage* image) {
     if (!facts.date_taken.empty()) break;
   }
   std::string description = ExifFieldValue(StringField(image, "exif-ifd0-ImageDescription"));
-  // PNG keeps its texts as "png-comment-N-KEY".
-  for (int i = 0; description.empty() && i < 16; ++i) {
-    for (const char* key : {"Title", "Description"}) {
-      const std::string name = "png-comment-" + std::to_string(i) + "-" + key;
-      if (description.empty()) description = StringField(image, name.c_str());
-    }
+  // A PNG keeps its texts in chunks of their own, before or after the image data.
+  for (const char* key : {"Title", "Description"}) {
+    if (description.empty()) description = PngText(path, key);
   }
   // Blanks only count as no description (cameras pad the field).
   if (description.find_first_not_of(' ') == std::string::npos) description.clear();
@@ -181,7 +180,7 @@ std::optional<std::string> ConvertPhoto(const std::string& path, const PictureFo
   }
   const Image image = Decoded(path, format, error);
   if (!image) return std::nullopt;
-  facts = ReadFacts(image.get());
+  facts = ReadFacts(image.get(), path);
 
   std::size_t size = 0;
   void* memory = vips_image_write_to_memory(image.get(), &size);
