@@ -162,13 +162,17 @@ void OrderShow(std::vector<ShowPicture>& show, const ImportOptions& options, std
 // read as UTF-8), so that the saver reads them as given.
 std::string CatalogueText(const std::string& old_bytes, const std::string& dest,
                           const std::vector<ShowPicture>& show, TitleSource titles) {
+  std::vector<std::string> texts;
+  for (const ShowPicture& picture : show)
+    texts.push_back(TitleText(picture.source.path, picture.facts, titles));
+  const std::vector<std::string> ansi_titles = CatalogueTitles(texts);
   const auto compose = [&](bool utf8) {
     ProfileText catalogue(old_bytes);  // keeps a byte-order mark as it was
     catalogue.DeleteSection(kPicturesSection);
     catalogue.SetValue(kPathsSection, kPictureDirectoryKey, dest);
-    for (const ShowPicture& picture : show) {
-      const std::string title = ShowTitle(picture.source.path, picture.facts, titles);
-      catalogue.SetValue(kPicturesSection, picture.name, utf8 ? Utf8FromAnsi(title) : title);
+    for (std::size_t i = 0; i < show.size(); ++i) {
+      const std::string& title = ansi_titles[i];
+      catalogue.SetValue(kPicturesSection, show[i].name, utf8 ? Utf8FromAnsi(title) : title);
     }
     return catalogue.Bytes();
   };

@@ -32,3 +32,7 @@ bool RunPhotoJobs(const std::vector<PhotoJob>& jobs, const PictureFormat& format
 
 // The primary display's size, as the worker program finds it; none without a display.
 std::optional<std::pair<int, int>> DisplaySizeFromWorker();
+
+// `texts` in the 8-bit set as the worker program spells them (title_text.h), in order; none
+// when no worker can be started or it fails.
+std::optional<std::vector<std::string>> AnsiTitlesFromWorker(const std::vector<std::string>& texts);
