@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -479,6 +480,24 @@ TEST(cbmtool_import, ADestDirectoryOfItsOwnIsNamedByItsAbsolutePath) {
                 .find("[Paths]\nDest=" + dest.string() + "\n"),
             std::string::npos);
   EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+}
+
+TEST(cbmtool_import, WithoutItsPhotoWorkerCbmtoolSaysThePhotoImportIsMissing) {
+  PhotoWorld world;
+  world.WritePhoto("a.png", Solid(8, 8, kRed));
+  const fs::path alone = world.windows_directory() / "bin";  // cbmtool without the worker
+  fs::create_directories(alone);
+  fs::copy_file(CBMTOOL_PATH, alone / "cbmtool");
+  const std::string command = "cd '" + world.photos().string() + "' && DISPLAY= '" +
+                              (alone / "cbmtool").string() + "' import -q . 2>'" +
+                              (alone / "err").string() + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
+  EXPECT_EQ(world.ReadFile(alone / "err"),
+            "cbmtool: " + (alone / "cbmtool-photo-worker").string() +
+                ": missing: the photo import is not installed (on Debian, the package "
+                "kovashow-import)\n");
+  EXPECT_FALSE(fs::exists(world.windows_directory() / "kovashow.ini"));
 }
 
 TEST(cbmtool_import, UsageErrorsAndAShowThatCannotBeWritten) {

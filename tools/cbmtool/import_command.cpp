@@ -364,6 +364,11 @@ int RunImport(const std::vector<std::string>& arguments) {
     return kUsage;
   }
   ImportOptions& options = *parsed;
+  if (const std::optional<std::string> worker = MissingPhotoWorker()) {
+    return Fail(kNotWritten, *worker,
+                "missing: the photo import is not installed (on Debian, the package "
+                "kovashow-import)");
+  }
   const std::string dest = DestValue(options, error);
   if (dest.empty()) return Fail(kUsage, options.dest, error);
   if (options.width == 0) {

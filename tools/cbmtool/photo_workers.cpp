@@ -244,3 +244,9 @@ std::optional<std::vector<std::string>> AnsiTitlesFromWorker(
   if (titles.size() != texts.size()) return std::nullopt;
   return titles;
 }
+
+std::optional<std::string> MissingPhotoWorker() {
+  const std::string program = WorkerProgram();
+  if (access(program.c_str(), X_OK) == 0) return std::nullopt;
+  return program;
+}
