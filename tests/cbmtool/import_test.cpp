@@ -385,6 +385,52 @@ TEST(cbmtool_import, ReimportKeepsUnchangedPicturesAndRemovesOnlyItsOwn) {
             std::string::npos);
 }
 
+TEST(cbmtool_import, AddedPhotosJoinTheShowAfterItsPicturesWhichStayAsTheyAre) {
+  PhotoWorld world;
+  PhotoSpec described = Solid(8, 8, kRed);
+  described.description = "Red square";
+  world.WritePhoto("a.png", described);
+  world.WritePhoto("b.png", Solid(8, 8, kGreen));
+  ASSERT_EQ(world.Cbmtool("import --size 8x8 -q --titles exif a.png b.png").exit_code, 0);
+  // A picture of the owner's own, not made by the import, in the show too.
+  world.WriteFile(world.pictures() / "mine.cbm", world.ReadFile(world.pictures() / "1.cbm"));
+  world.WriteFile(world.windows_directory() / "kovashow.ini",
+                  world.ReadFile(world.windows_directory() / "kovashow.ini") + "mine=Mine\n");
+  struct stat before {};
+  ASSERT_EQ(stat((world.pictures() / "0.cbm").c_str(), &before), 0);
+
+  PhotoSpec yellow = Solid(8, 8, kYellow);
+  yellow.description = "Yellow square";
+  world.WritePhoto("new/c.png", yellow);
+  world.WritePhoto("new/d.png", Solid(8, 8, kBlue));
+  // a.png is in the show already; c and d join it, titled by their names (the option given now).
+  const ToolRun run = world.Cbmtool("import --size 8x8 --add a.png new");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("5 pictures in the show (2 new, 3 kept), 0 removed"), std::string::npos)
+      << run.err;
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"0", "Red square"}, {"1", "b"}, {"mine", "Mine"}, {"2", "c"}, {"3", "d"}};
+  EXPECT_EQ(world.CatalogueEntries(), expected);
+  struct stat after {};
+  ASSERT_EQ(stat((world.pictures() / "0.cbm").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+
+  // Photos join only a show of the same picture format, in the same directory.
+  const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
+  const ToolRun other_size = world.Cbmtool("import --size 16x16 --add new");
+  EXPECT_EQ(other_size.exit_code, 2);
+  EXPECT_EQ(other_size.err,
+            "cbmtool: import --add: the show's pictures were made as 8x8 pad true, not 16x16 pad "
+            "true; add with the same --size, padding and --colours\n");
+  const ToolRun other_dest = world.Cbmtool("import --size 8x8 --dest ../elsewhere --add new");
+  EXPECT_EQ(other_dest.exit_code, 2);
+  EXPECT_EQ(other_dest.err.rfind("cbmtool: import --add: the show's pictures are in 'pictures'", 0),
+            0u)
+      << other_dest.err;
+  EXPECT_EQ(world.ReadFile(world.windows_directory() / "kovashow.ini"), catalogue);
+}
+
 TEST(cbmtool_import, AnImportKilledHalfWayLeavesTheOldShowWhole) {
   PhotoWorld world;
   world.WritePhoto("first.png", Solid(8, 8, kRed));

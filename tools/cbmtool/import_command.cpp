@@ -49,6 +49,10 @@ struct ShowPicture {
   std::string name;       // empty until named; set at once when reused
   std::string temporary;  // the new picture file before it gets its name; empty when reused
   std::uint64_t picture_bytes = 0;
+  // --add: a picture the show holds already keeps its title (8-bit) as the catalogue gives it;
+  // one the import did not make (not on its list) is `foreign`, and stays as it is.
+  std::optional<std::string> kept_title;
+  bool foreign = false;
 };
 
 // The reason of a write that failed just now.
@@ -163,9 +167,13 @@ void OrderShow(std::vector<ShowPicture>& show, const ImportOptions& options, std
 std::string CatalogueText(const std::string& old_bytes, const std::string& dest,
                           const std::vector<ShowPicture>& show, TitleSource titles) {
   std::vector<std::string> texts;
-  for (const ShowPicture& picture : show)
-    texts.push_back(TitleText(picture.source.path, picture.facts, titles));
-  const std::vector<std::string> ansi_titles = CatalogueTitles(texts);
+  for (const ShowPicture& picture : show) {
+    if (!picture.kept_title) texts.push_back(TitleText(picture.source.path, picture.facts, titles));
+  }
+  const std::vector<std::string> new_titles = CatalogueTitles(texts);
+  std::vector<std::string> ansi_titles;
+  for (std::size_t i = 0, next = 0; i < show.size(); ++i)
+    ansi_titles.push_back(show[i].kept_title ? *show[i].kept_title : new_titles[next++]);
   const auto compose = [&](bool utf8) {
     ProfileText catalogue(old_bytes);  // keeps a byte-order mark as it was
     catalogue.DeleteSection(kPicturesSection);
@@ -257,7 +265,7 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   std::vector<ManifestEntry> entries;
   std::set<std::string> in_show;
   for (const ShowPicture& picture : show) {
-    entries.push_back(EntryOf(picture, format_key));
+    if (!picture.foreign) entries.push_back(EntryOf(picture, format_key));
     in_show.insert(picture.name);
   }
   std::vector<ManifestEntry> all_made = entries;
@@ -290,6 +298,47 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   if (all_made.size() != entries.size())
     ReplaceWholeFile(place.manifest_path, ManifestText(entries));
   return 0;
+}
+
+// --add: the pictures the show holds now, in its order, each kept as it is. Empty, with `error`
+// set, when the new photos cannot join it: its pictures lie in another directory than `dest`,
+// or were made in another format than `format_key`.
+std::vector<ShowPicture> KeptShow(const ShowPlace& place,
+                                  const std::vector<ManifestEntry>& old_entries,
+                                  const std::string& format_key, std::string& error) {
+  const ProfileText catalogue(place.old_catalogue);
+  const bool utf8 = ReadsAsUtf8(place.old_catalogue);
+  const std::vector<std::string> names = catalogue.KeyNames(kPicturesSection);
+  const std::string old_dest = catalogue.Value(kPathsSection, kPictureDirectoryKey).value_or("");
+  if (!names.empty() && old_dest != place.dest) {
+    error = "the show's pictures are in '" + old_dest + "'; add to it with that --dest";
+    return {};
+  }
+  std::map<std::string, const ManifestEntry*> made;
+  for (const ManifestEntry& entry : old_entries) made.emplace(entry.name, &entry);
+  std::vector<ShowPicture> kept;
+  for (const std::string& name : names) {
+    ShowPicture picture;
+    picture.name = name;
+    const std::string title = catalogue.Value(kPicturesSection, name).value_or("");
+    picture.kept_title = utf8 ? AnsiFromUtf8Closest(title) : title;
+    const auto found = made.find(name);
+    if (found == made.end()) {
+      picture.foreign = true;
+    } else {
+      const ManifestEntry& entry = *found->second;
+      if (entry.format != format_key) {
+        error = "the show's pictures were made as " + entry.format + ", not " + format_key +
+                "; add with the same --size, padding and --colours";
+        return {};
+      }
+      picture.source = {entry.source, entry.source, entry.source_bytes, entry.source_mtime_ns};
+      picture.facts = {entry.date_taken, entry.description};
+      picture.picture_bytes = entry.picture_bytes;
+    }
+    kept.push_back(std::move(picture));
+  }
+  return kept;
 }
 
 // Converts the photos of `candidates` (in show order when `ordered_first`) that have no picture
@@ -443,6 +492,19 @@ int RunImport(const std::vector<std::string>& arguments) {
   const std::uint64_t seed = options.seed.value_or(std::random_device{}());
   const bool ordered_first = options.order != ShowOrder::kDate;
   if (ordered_first) OrderShow(candidates, options, seed);
+  // --add: the show's pictures first, as they are; the photos it holds already are not added.
+  std::size_t kept_count = 0;
+  if (options.add) {
+    std::vector<ShowPicture> kept = KeptShow(place, old_entries, format_key, error);
+    if (!error.empty()) return Fail(kUsage, "import --add", error);
+    std::set<std::string> in_show;
+    for (const ShowPicture& picture : kept) in_show.insert(picture.source.path);
+    std::erase_if(candidates,
+                  [&](const ShowPicture& p) { return in_show.count(p.source.path) != 0; });
+    kept_count = kept.size();
+    candidates.insert(candidates.begin(), std::make_move_iterator(kept.begin()),
+                      std::make_move_iterator(kept.end()));
+  }
   std::vector<bool> failed;
   std::string output_error;  // the first picture file that could not be written
   const std::set<std::string> taken = TakenNames(place, old_entries);
@@ -465,7 +527,14 @@ int RunImport(const std::vector<std::string>& arguments) {
   if (show.empty()) {
     return Fail(kSomeLeftOut, "import", "no photo to show; the show was left as it was");
   }
-  if (!ordered_first) OrderShow(show, options, seed);
+  if (!ordered_first) {
+    // Only the new photos take the order by date; the show's own pictures stay first.
+    std::vector<ShowPicture> added(std::make_move_iterator(show.begin() + static_cast<std::ptrdiff_t>(kept_count)),
+                                   std::make_move_iterator(show.end()));
+    show.resize(kept_count);
+    OrderShow(added, options, seed);
+    show.insert(show.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  }
 
   NamePictures(show, taken);
   left_out = LeaveOutBeyondTheNameList(show) || left_out;

@@ -27,6 +27,8 @@ const char kImportUsage[] =
     "                       name; none: no titles\n"
     "  --order name|date|shuffle[=SEED]\n"
     "                       by file name (default), by date taken then name, or shuffled\n"
+    "  --add                add the photos to the show (after its pictures) instead of\n"
+    "                       making a new one; the show's other options stay as they were\n"
     "  -j N                 photos converted at once (default: one per core)\n"
     "  -q, --quiet          no progress bar and no summary\n"
     "\n"
@@ -103,6 +105,10 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
     }
     if (word == "--pad" || word == "--no-pad") {
       options.pad = word == "--pad";
+      continue;
+    }
+    if (word == "--add") {
+      options.add = true;
       continue;
     }
     if (word == "-q" || word == "--quiet") {

@@ -22,6 +22,7 @@ struct ImportOptions {
   std::optional<std::uint64_t> seed;  // --order shuffle=SEED
   int jobs = 0;                       // 0: one per core
   bool quiet = false;
+  bool add = false;  // --add: the photos join the show instead of replacing it
 };
 
 // The options of `argv` (the words after "import"), or none with `error` set to say why.
