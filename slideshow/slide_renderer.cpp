@@ -71,8 +71,8 @@ void DrawPicture(HDC dc, const RECT& client, PackedDib picture) {
     const auto [fitted_width, fitted_height] = FittedSize(client, width, height);
     StretchDIBits(dc, CentredStart(client.right, static_cast<WORD>(fitted_width)),
                   CentredStart(client.bottom, static_cast<WORD>(fitted_height)), fitted_width,
-                  fitted_height, 0, 0, static_cast<INT>(width),
-                  static_cast<INT>(height), bits, info, DIB_RGB_COLORS, SRCCOPY);
+                  fitted_height, 0, 0, static_cast<INT>(width), static_cast<INT>(height), bits,
+                  info, DIB_RGB_COLORS, SRCCOPY);
   } else {
     SetDIBitsToDevice(dc, CentredStart(client.right, width), CentredStart(client.bottom, height),
                       static_cast<INT>(width), static_cast<INT>(height), 0, 0, 0, height, bits,

@@ -129,7 +129,8 @@ std::int64_t ScanLineOf(std::int64_t row, const Placement& placement, const DibF
   const Axis& ay = placement.y;
   // Destination rows run downward; the source rectangle's top is its far edge from a bottom-up
   // origin.
-  const std::int64_t line = format.top_down ? row : 2 * ay.source_start + ay.source_extent - 1 - row;
+  const std::int64_t line =
+      format.top_down ? row : 2 * ay.source_start + ay.source_extent - 1 - row;
   if (line < placement.first_scan || line >= placement.first_scan + placement.scan_count ||
       line < 0 || line >= format.height) {
     return kNone;
@@ -184,31 +185,42 @@ SourceShares MapShares(const Canvas& canvas, const Placement& placement, const D
   return shares;
 }
 
-// Each visible destination pixel as the mean of the source pixels of its share that
-// pixel_at(line, column) gives (an optional pixel); one whose share gives none stays as it was.
+// The mean of the pixels pixel_at(line, column) gives (an optional pixel) for `lines` x
+// `columns`, byte by byte, rounded half up; none when it gives none.
 template <typename PixelAt>
-void DrawAveraged(Canvas& canvas, const SourceShares& shares, PixelAt pixel_at) {
+std::optional<std::uint32_t> MeanPixel(const std::vector<std::int64_t>& lines,
+                                       const std::vector<std::int64_t>& columns,
+                                       const PixelAt& pixel_at) {
+  std::uint64_t sums[4] = {};
+  std::uint64_t count = 0;
+  for (const std::int64_t line : lines) {
+    for (const std::int64_t column : columns) {
+      const std::optional<std::uint32_t> pixel = pixel_at(line, column);
+      if (!pixel) continue;
+      for (int byte = 0; byte < 4; ++byte) sums[byte] += *pixel >> (8 * byte) & 0xFFu;
+      ++count;
+    }
+  }
+  if (count == 0) return std::nullopt;
+  std::uint32_t mean = 0;
+  for (int byte = 0; byte < 4; ++byte)
+    mean |= static_cast<std::uint32_t>((sums[byte] + count / 2) / count) << (8 * byte);
+  return mean;
+}
+
+// Each visible destination pixel as the mean of the source pixels of its share; one whose
+// share gives none stays as it was.
+template <typename PixelAt>
+void DrawAveraged(Canvas& canvas, const SourceShares& shares, const PixelAt& pixel_at) {
   const RECT& bounds = shares.bounds;
   canvas.for_each_span(
       bounds.left, bounds.top, bounds.right, bounds.bottom,
       [&](std::uint32_t* row, int x0, int x1, int y) {
-        const std::vector<std::int64_t>& lines = shares.lines[static_cast<std::size_t>(y - bounds.top)];
+        const auto& lines = shares.lines[static_cast<std::size_t>(y - bounds.top)];
         for (int x = x0; x < x1; ++x) {
-          std::uint64_t sums[4] = {};
-          std::uint64_t count = 0;
-          for (const std::int64_t line : lines) {
-            for (const std::int64_t column : shares.columns[static_cast<std::size_t>(x - bounds.left)]) {
-              const std::optional<std::uint32_t> pixel = pixel_at(line, column);
-              if (!pixel) continue;
-              for (int byte = 0; byte < 4; ++byte) sums[byte] += *pixel >> (8 * byte) & 0xFFu;
-              ++count;
-            }
-          }
-          if (count == 0) continue;
-          std::uint32_t mean = 0;
-          for (int byte = 0; byte < 4; ++byte)
-            mean |= static_cast<std::uint32_t>((sums[byte] + count / 2) / count) << (8 * byte);
-          row[x] = mean;
+          const auto& columns = shares.columns[static_cast<std::size_t>(x - bounds.left)];
+          if (const std::optional<std::uint32_t> mean = MeanPixel(lines, columns, pixel_at))
+            row[x] = *mean;
         }
       });
 }
@@ -216,7 +228,8 @@ void DrawAveraged(Canvas& canvas, const SourceShares& shares, PixelAt pixel_at) 
 // The distinct entries of `shares`, ascending.
 std::vector<std::int64_t> DistinctOf(const std::vector<std::vector<std::int64_t>>& shares) {
   std::vector<std::int64_t> kept;
-  for (const std::vector<std::int64_t>& share : shares) kept.insert(kept.end(), share.begin(), share.end());
+  for (const std::vector<std::int64_t>& share : shares)
+    kept.insert(kept.end(), share.begin(), share.end());
   std::sort(kept.begin(), kept.end());
   kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
   return kept;
@@ -239,7 +252,8 @@ void DrawShrunk(Canvas& canvas, const Placement& placement, const DibFormat& for
   const std::vector<std::int64_t> columns = DistinctOf(shares.columns);
   const RunLengthImage image(format, data, size, lines, columns);
   const auto slot = [](const std::vector<std::int64_t>& kept, std::int64_t value) {
-    return static_cast<std::size_t>(std::lower_bound(kept.begin(), kept.end(), value) - kept.begin());
+    return static_cast<std::size_t>(std::lower_bound(kept.begin(), kept.end(), value) -
+                                    kept.begin());
   };
   DrawAveraged(canvas, shares, [&](std::int64_t line, std::int64_t column) {
     return image.at(slot(lines, line), slot(columns, column));

@@ -234,14 +234,17 @@ TEST(cbmtool_import, TitlesGoIntoTheCatalogueInItsEightBitSet) {
     const char* title;  // in the 8-bit set
   };
   const Case cases[] = {
-      {"Marienk\xC3\xA4" "fer_\xC5\x81\xC3\xB3" "d\xC5\xBA.png", "", "Marienk\xE4" "fer L\xF3" "dz"},
+      {"Marienk\xC3\xA4" "fer_\xC5\x81\xC3\xB3" "d\xC5\xBA.png", "",
+       "Marienk\xE4" "fer L\xF3" "dz"},
       {"a.png", "\xC5\x90sz a Balatonn\xC3\xA1l", "Osz a Balatonn\xE1l"},  // Ősz a Balatonnál
       {"\xE6\x9D\xB1\xE4\xBA\xAC.png", "", "dong jing"},                 // 東京
-      {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0_\xD0\xB7\xD0\xB8\xD0\xBC\xD0\xBE\xD0\xB9.png", "",
-       "Moskva zimoj"},                                                       // Москва зимой
+      {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0_"
+       "\xD0\xB7\xD0\xB8\xD0\xBC\xD0\xBE\xD0\xB9.png",
+       "", "Moskva zimoj"},  // Москва зимой
       {"b.png", "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1", "Athena"},            // Αθήνα
       {"Z\xC3\xBCrich Stra\xC3\x9F" "e.png", "", "Z\xFCrich Stra\xDF" "e"},   // Zürich Straße
-      {"c.png", "Caf" "e\xCC\x81 \xE2\x82\xAC", "Caf\xE9 \x80"},  // a combining accent; the euro sign
+      // A combining accent, and the euro sign.
+      {"c.png", "Caf" "e\xCC\x81 \xE2\x82\xAC", "Caf\xE9 \x80"},
   };
   for (const bool utf8_catalogue : {false, true}) {
     PhotoWorld world;

@@ -59,7 +59,8 @@ Picture VipsThumbnail(const fs::path& photo, int width, int height) {
   std::size_t size = 0;
   void* memory = vips_image_write_to_memory(image, &size);
   g_object_unref(image);
-  picture.rgb.assign(static_cast<unsigned char*>(memory), static_cast<unsigned char*>(memory) + size);
+  const auto* bytes = static_cast<unsigned char*>(memory);
+  picture.rgb.assign(bytes, bytes + size);
   g_free(memory);
   return picture;
 }
@@ -105,7 +106,8 @@ TEST(cbmtool_import_colours, APhotoWithoutAProfileKeepsItsColoursAsLibvipsThumbn
   const Picture made = UnpackedPicture(world, world.pictures() / "0.cbm");
   for (int i = 0; i < 4; ++i) {
     const Rgb seen = made.At(i * 16 + 8, 8);
-    EXPECT_TRUE(Near(seen, stripes[i], 0)) << i << ": " << seen[0] << " " << seen[1] << " " << seen[2];
+    EXPECT_TRUE(Near(seen, stripes[i], 0))
+        << i << ": " << seen[0] << " " << seen[1] << " " << seen[2];
   }
 
   // A real photograph, shrunk.

@@ -39,7 +39,8 @@ class saver_rendering_placement : public ::testing::TestWithParam<PlacementCase>
 TEST_P(saver_rendering_placement, PictureThatFitsIsCentredAtItsOwnSizeALargerOneScaledToFit) {
   const PlacementCase& c = GetParam();
   SaverWorld world(1024, 768);
-  world.write_catalogue({Picture("only", "", SolidPicture(c.picture_width, c.picture_height, kRed))});
+  world.write_catalogue(
+      {Picture("only", "", SolidPicture(c.picture_width, c.picture_height, kRed))});
   world.write_settings({.speed = 5, .full_screen = 0, .show_text = 0});
   ASSERT_NE(world.open_saver(), 0);
   ASSERT_TRUE(world.run_ticks(1));

@@ -122,8 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Speeds, saver_interval,
 TEST(saver_window, AShowWithNoPicturesSaysSoOnStandardError) {
   for (const bool empty : {true, false}) {
     SaverWorld world(64, 48);
-    world.write_catalogue(empty ? std::vector<CatalogueEntry>{}
-                                : std::vector<CatalogueEntry>{Picture("a", "", SolidPicture(4, 4, kRed))});
+    std::vector<CatalogueEntry> entries;
+    if (!empty) entries.push_back(Picture("a", "", SolidPicture(4, 4, kRed)));
+    world.write_catalogue(entries);
     world.write_settings({.speed = 5, .full_screen = 0, .show_text = 0});
     testing::internal::CaptureStderr();
     ASSERT_NE(world.open_saver(), 0);

@@ -529,11 +529,13 @@ int RunImport(const std::vector<std::string>& arguments) {
   }
   if (!ordered_first) {
     // Only the new photos take the order by date; the show's own pictures stay first.
-    std::vector<ShowPicture> added(std::make_move_iterator(show.begin() + static_cast<std::ptrdiff_t>(kept_count)),
-                                   std::make_move_iterator(show.end()));
+    std::vector<ShowPicture> added(
+        std::make_move_iterator(show.begin() + static_cast<std::ptrdiff_t>(kept_count)),
+        std::make_move_iterator(show.end()));
     show.resize(kept_count);
     OrderShow(added, options, seed);
-    show.insert(show.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    show.insert(show.end(), std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
   }
 
   NamePictures(show, taken);

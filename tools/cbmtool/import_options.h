@@ -15,7 +15,7 @@ struct ImportOptions {
   std::string dest;                  // picture directory of this machine; empty: <windir>/pictures
   int width = 0;                     // 0 until --size or the display gives it
   int height = 0;
-  bool pad = true;  // --no-pad: the bare photo
+  bool pad = true;       // --no-pad: the bare photo
   bool palette = false;  // --colours 256
   TitleSource titles = TitleSource::kName;
   ShowOrder order = ShowOrder::kName;

@@ -79,8 +79,8 @@ std::pair<int, int> PaddedSize(int width, int height, const PictureFormat& forma
 
 // Whether the photo at `path` has an embedded colour profile (its header read only).
 bool CarriesProfile(const std::string& path) {
-  VipsImage* header = vips_image_new_from_file(path.c_str(), "access",
-                                               VIPS_ACCESS_SEQUENTIAL, nullptr);
+  VipsImage* header =
+      vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
   if (header == nullptr) {
     vips_error_clear();
     return false;

@@ -16,8 +16,8 @@ namespace {
 const icu::Transliterator* LatinTransliteration() {
   static const std::unique_ptr<icu::Transliterator> transliteration = [] {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-        "Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    std::unique_ptr<icu::Transliterator> made(
+        icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
     return U_SUCCESS(status) ? std::move(made) : nullptr;
   }();
   return transliteration.get();
@@ -30,8 +30,8 @@ std::string Composed(std::string_view utf8) {
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   if (U_FAILURE(status)) return std::string(utf8);
   const icu::UnicodeString composed =
-      nfc->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(),
-                                                                   static_cast<int32_t>(utf8.size()))),
+      nfc->normalize(icu::UnicodeString::fromUTF8(
+                         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))),
                      status);
   if (U_FAILURE(status)) return std::string(utf8);
   std::string out;
@@ -41,8 +41,8 @@ std::string Composed(std::string_view utf8) {
 
 // The letters of `utf8` (valid UTF-8, none of which the 8-bit set holds) in the 8-bit set.
 std::string Transliterated(std::string_view utf8) {
-  icu::UnicodeString text =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
   if (const icu::Transliterator* latin = LatinTransliteration()) latin->transliterate(text);
   std::string latin_utf8;
   text.toUTF8String(latin_utf8);
@@ -56,7 +56,8 @@ std::string AnsiOfValid(std::string_view utf8) {
   std::size_t run_start = 0;  // the first byte of the letters the set lacks, when run_length > 0
   std::size_t run_length = 0;
   const auto end_run = [&] {
-    if (run_length > 0) ansi += Transliterated(std::string_view(composed).substr(run_start, run_length));
+    if (run_length > 0)
+      ansi += Transliterated(std::string_view(composed).substr(run_start, run_length));
     run_length = 0;
   };
   for (std::size_t at = 0; at < composed.size();) {
