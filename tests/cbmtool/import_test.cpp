@@ -520,15 +520,20 @@ TEST(cbmtool_import, OneWorkerOrEightMakeTheSameBytes) {
 }
 
 TEST(cbmtool_import, ADestDirectoryOfItsOwnIsNamedByItsAbsolutePath) {
-  PhotoWorld world;
-  world.WritePhoto("a.png", Solid(8, 8, kRed));
-  ASSERT_EQ(world.Cbmtool("import --size 8x8 -q --dest ../shows/holiday .").exit_code, 0);
-  const fs::path dest = world.windows_directory() / "shows" / "holiday";
-  EXPECT_TRUE(fs::is_regular_file(dest / "0.cbm"));
-  EXPECT_NE(world.ReadFile(world.windows_directory() / "kovashow.ini")
-                .find("[Paths]\nDest=" + dest.string() + "\n"),
-            std::string::npos);
-  EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+  // Letters beyond ASCII that the saver's 8-bit set holds are fine ("Été"); the catalogue then
+  // is in UTF-8, as the directory's name.
+  for (const std::string folder : {"holiday", "\xC3\x89t\xC3\xA9"}) {
+    PhotoWorld world;
+    world.WritePhoto("a.png", Solid(8, 8, kRed));
+    ASSERT_EQ(world.Cbmtool("import --size 8x8 -q --dest '../shows/" + folder + "' .").exit_code,
+              0);
+    const fs::path dest = world.windows_directory() / "shows" / folder;
+    EXPECT_TRUE(fs::is_regular_file(dest / "0.cbm"));
+    EXPECT_NE(world.ReadFile(world.windows_directory() / "kovashow.ini")
+                  .find("[Paths]\nDest=" + dest.string() + "\n"),
+              std::string::npos);
+    EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0) << folder;
+  }
 }
 
 TEST(cbmtool_import, WithoutItsPhotoWorkerCbmtoolSaysThePhotoImportIsMissing) {
@@ -565,6 +570,9 @@ TEST(cbmtool_import, UsageErrorsAndAShowThatCannotBeWritten) {
       {"import --fast .", 2, "cbmtool: import: unknown option '--fast'\n"},
       {"import -j 0 .", 2, "cbmtool: import: invalid value '0' for -j\n"},
       {"import --dest /tmp/a\\\\b .", 2, "cbmtool: /tmp/a\\b: the saver cannot name"},
+      {"import --dest /tmp/\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE .", 2,  // Фото
+       "cbmtool: /tmp/\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE: the saver cannot name a directory with a "
+       "backslash, a control character or a letter its 8-bit character set lacks\n"},
       {"import --size 8x8 missing.jpg", 1, "cbmtool: missing.jpg: No such file or directory\n"},
       {"import --size 8x8 --dest /proc/none .", 3,
        "cbmtool: /proc/none: cannot create the picture directory"},

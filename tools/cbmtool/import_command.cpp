@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/kernel/ansi_charset.h"
 #include "platform/kernel/file_replace.h"
 #include "platform/kernel/key_list.h"
 #include "platform/kernel/path_mapping.h"
@@ -87,8 +88,9 @@ void SyncDirectory(const std::string& path) {
 }
 
 // The catalogue's "Dest" for the picture directory: "pictures" below the Windows directory by
-// default, else the directory's absolute path. Empty, with `error` set, for a directory the
-// saver could not use: too long for its path buffer, or with characters its paths cannot carry.
+// default, else the directory's absolute path (in UTF-8 as this machine names it; the saver
+// finds it by the 8-bit text it reads as). Empty, with `error` set, for a directory the saver
+// could not use: too long for its path buffer, or with characters its paths cannot carry.
 std::string DestValue(const ImportOptions& options, std::string& error) {
   if (options.dest.empty()) return kDefaultDest;
   std::error_code failure;
@@ -96,18 +98,22 @@ std::string DestValue(const ImportOptions& options, std::string& error) {
       std::filesystem::weakly_canonical(std::filesystem::absolute(options.dest), failure).string();
   if (failure) dest = std::filesystem::absolute(options.dest).lexically_normal().string();
   while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
-  if (dest.size() > kLongestDest) {
+  // Letters beyond ASCII are fine when the saver's 8-bit set holds them all ("Été").
+  const std::string ansi = AnsiFromUtf8(dest);
+  if (ansi.size() > kLongestDest) {
     error = "the saver takes a picture directory of at most " + std::to_string(kLongestDest) +
             " characters";
     return {};
   }
-  for (const char c : dest) {
-    if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
-      error =
-          "the saver cannot name a directory with a backslash, a control character or a "
-          "letter beyond plain ASCII";
-      return {};
-    }
+  const bool in_the_set = Utf8FromAnsi(ansi) == dest;
+  const bool plain = std::none_of(ansi.begin(), ansi.end(), [](char c) {
+    return c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  if (!in_the_set || !plain) {
+    error =
+        "the saver cannot name a directory with a backslash, a control character or a letter "
+        "its 8-bit character set lacks";
+    return {};
   }
   return dest;
 }
