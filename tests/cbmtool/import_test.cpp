@@ -322,10 +322,15 @@ TEST(cbmtool_import, ACatalogueThatStartsWithAByteOrderMarkKeepsItAndItsFirstSec
   EXPECT_NE(catalogue.find("\n0=a\n"), std::string::npos) << catalogue;
 }
 
-TEST(cbmtool_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
+TEST(cbmtool_import, ALibraryLargerThanOneShowIsShownInTurns) {
   PhotoWorld world;
-  // 36 names of one character and 275 of two fill the 900 bytes: 311 pictures. One photo inside
-  // them is broken, so the first photo beyond moves up; the last, broken too, is never tried.
+  const ToolRun no_library = world.Cbmtool("import --next");
+  EXPECT_EQ(no_library.exit_code, 2);
+  EXPECT_EQ(no_library.err, "cbmtool: " + (world.pictures() / ".cbmtool-library").string() +
+                                ": no library: every photo is in the show\n");
+  // 36 names of one character and 275 of two fill the 900 bytes: 311 pictures a show. One photo
+  // inside them is broken, so the first photo beyond moves up; the last, broken too, is not
+  // tried until its turn.
   for (int i = 0; i < 315; ++i) {
     const std::string name = PhotoName("p", 1000 + i, ".png");
     if (i == 100 || i == 314) {
@@ -334,21 +339,46 @@ TEST(cbmtool_import, PhotosBeyondTheNameListAreNamedAndLeftOut) {
       world.WritePhoto(name, Solid(4, 4, kRed));
     }
   }
-  const ToolRun run = world.Cbmtool("import --size 8x8 -q .");
+  const ToolRun run = world.Cbmtool("import --size 8x8 .");
   EXPECT_EQ(run.exit_code, 1);
   const std::vector<std::string> expected = {
       "cbmtool: ./p1100.png: skipped: not a picture file of a kind this tool reads",
-      "cbmtool: import: 3 photos left out: the show's name list holds 311 pictures of these names",
-      "cbmtool: ./p1312.png: left out",
-      "cbmtool: ./p1313.png: left out",
-      "cbmtool: ./p1314.png: left out",
+      "cbmtool: 311 pictures in the show (311 new, 0 kept), 0 removed; " +
+          (world.windows_directory() / "kovashow.ini").string(),
+      "cbmtool: 314 photos in the library, shown in turns; 'cbmtool import --next' puts the "
+      "next selection in place",
   };
   EXPECT_EQ(Lines(run.err), expected);
-  const auto entries = world.CatalogueEntries();
-  ASSERT_EQ(entries.size(), 311u);
-  EXPECT_EQ(entries.back(), std::make_pair(std::string("7m"), std::string("p1311")));
-  EXPECT_EQ(world.PictureFiles().count("7n.cbm"), 0u);
+  const auto first = world.CatalogueEntries();
+  ASSERT_EQ(first.size(), 311u);
+  EXPECT_EQ(first.back(), std::make_pair(std::string("7m"), std::string("p1311")));
   EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+
+  // The next selection: the photos not shown yet first, then from the start again; pictures
+  // made before are reused, those of photos no longer shown removed.
+  const ToolRun turn = world.Cbmtool("import --next");
+  EXPECT_EQ(turn.exit_code, 1) << turn.err;
+  EXPECT_EQ(Lines(turn.err).at(0),
+            "cbmtool: " + (world.photos() / "p1314.png").string() +
+                ": skipped: not a picture file of a kind this tool reads");
+  EXPECT_NE(turn.err.find("311 pictures in the show (2 new, 309 kept), 2 removed"),
+            std::string::npos)
+      << turn.err;
+  const auto second = world.CatalogueEntries();
+  ASSERT_EQ(second.size(), 311u);
+  std::vector<std::string> titles;
+  for (const auto& [name, title] : second) titles.push_back(title);
+  EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 4),
+            (std::vector<std::string>{"p1312", "p1313", "p1000", "p1001"}));
+  EXPECT_EQ(titles.back(), "p1309");
+  int pictures = 0;
+  for (const auto& [name, bytes] : world.PictureFiles()) pictures += name.ends_with(".cbm");
+  EXPECT_EQ(pictures, 311) << "only the pictures of the show stay on the disk";
+  EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
+
+  // And the one after goes on from p1310.
+  ASSERT_EQ(world.Cbmtool("import --next -q").exit_code, 1);
+  EXPECT_EQ(world.CatalogueEntries().front().second, "p1310");
 }
 
 TEST(cbmtool_import, ReimportKeepsUnchangedPicturesAndRemovesOnlyItsOwn) {

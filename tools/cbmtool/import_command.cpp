@@ -26,6 +26,7 @@
 #include "slideshow/picture_catalogue.h"
 #include "tools/cbmtool/import_manifest.h"
 #include "tools/cbmtool/import_options.h"
+#include "tools/cbmtool/photo_library.h"
 #include "tools/cbmtool/photo_sources.h"
 #include "tools/cbmtool/photo_workers.h"
 #include "tools/cbmtool/picture_names.h"
@@ -244,20 +245,52 @@ std::size_t PicturesThatFit(const std::vector<ShowPicture>& show) {
   return KeyNamesThatFit(names, kPictureNamesSize);
 }
 
-// Drops the pictures whose names the saver's name list cannot hold, naming each; true when
-// there were any.
-bool LeaveOutBeyondTheNameList(std::vector<ShowPicture>& show) {
+// Takes the pictures whose names the saver's name list cannot hold out of `show` (their
+// temporary files removed) and gives them, in order.
+std::vector<ShowPicture> BeyondTheNameList(std::vector<ShowPicture>& show) {
   const std::size_t fitting = PicturesThatFit(show);
-  if (fitting == show.size()) return false;
-  Note("import", std::to_string(show.size() - fitting) +
-                     " photos left out: the show's name list holds " + std::to_string(fitting) +
-                     " pictures of these names");
-  for (std::size_t i = fitting; i < show.size(); ++i) {
-    Note(show[i].source.display, "left out");
-    if (!show[i].temporary.empty()) unlink(show[i].temporary.c_str());
-  }
+  std::vector<ShowPicture> beyond(
+      std::make_move_iterator(show.begin() + static_cast<std::ptrdiff_t>(fitting)),
+      std::make_move_iterator(show.end()));
   show.resize(fitting);
-  return true;
+  for (const ShowPicture& picture : beyond) {
+    if (!picture.temporary.empty()) unlink(picture.temporary.c_str());
+  }
+  return beyond;
+}
+
+// Names each picture of `beyond` as left out (--add: the show is full).
+void SayLeftOut(const std::vector<ShowPicture>& beyond, std::size_t fitting) {
+  Note("import", std::to_string(beyond.size()) + " photos left out: the show's name list holds " +
+                     std::to_string(fitting) + " pictures of these names");
+  for (const ShowPicture& picture : beyond) Note(picture.source.display, "left out");
+}
+
+// The library after this import: with `--next`, the one read, going on after the last photo of
+// `show`; otherwise, when photos lie `beyond` the show, all of them in show order, the next
+// selection starting after the show; none when every photo is in the show.
+std::optional<PhotoLibrary> LibraryAfter(const ImportOptions& options,
+                                         const std::optional<PhotoLibrary>& library,
+                                         const std::vector<ShowPicture>& show,
+                                         const std::vector<ShowPicture>& beyond) {
+  if (options.next && library) {
+    PhotoLibrary turned = *library;
+    const std::vector<std::string> order = PhotosFromNext(*library);
+    const auto last = std::find(order.begin(), order.end(), show.back().source.path);
+    const std::size_t taken = last == order.end()
+                                  ? show.size()
+                                  : static_cast<std::size_t>(last - order.begin()) + 1;
+    turned.next = (library->next + taken) % library->photos.size();
+    return turned;
+  }
+  if (beyond.empty()) return std::nullopt;
+  PhotoLibrary made;
+  made.options = PictureOptionWords(options);
+  for (const auto* part : {&show, &beyond}) {
+    for (const ShowPicture& picture : *part) made.photos.push_back(picture.source.path);
+  }
+  made.next = show.size() % made.photos.size();
+  return made;
 }
 
 // Puts `show` in place: the manifest of every picture made so far (the new ones under their
@@ -426,6 +459,22 @@ int RunImport(const std::vector<std::string>& arguments) {
   }
   const std::string dest = DestValue(options, error);
   if (dest.empty()) return Fail(kUsage, options.dest, error);
+  // --next: the library's photos, made as they were first imported.
+  const std::string library_path = MapSystemPath(dest.c_str()) + "/" + kLibraryName;
+  std::optional<PhotoLibrary> library = ParseLibrary(ReadWholeFile(library_path).value_or(""));
+  if (options.next) {
+    if (!library) return Fail(kUsage, library_path, "no library: every photo is in the show");
+    std::vector<std::string> words = library->options;
+    words.push_back("--next");
+    const std::optional<ImportOptions> made_with = ParseImportOptions(words, error);
+    if (!made_with) return Fail(kUsage, library_path, error);
+    options.width = made_with->width;
+    options.height = made_with->height;
+    options.pad = made_with->pad;
+    options.palette = made_with->palette;
+    options.titles = made_with->titles;
+    options.sources = PhotosFromNext(*library);
+  }
   if (options.width == 0) {
     const auto display = DisplaySizeFromWorker();
     options.width = display ? display->first : 1920;
@@ -496,8 +545,9 @@ int RunImport(const std::vector<std::string>& arguments) {
   // the name list can hold are converted. The order by date needs every photo's date, so all
   // are converted first.
   const std::uint64_t seed = options.seed.value_or(std::random_device{}());
-  const bool ordered_first = options.order != ShowOrder::kDate;
-  if (ordered_first) OrderShow(candidates, options, seed);
+  // The library's selections keep its order.
+  const bool ordered_first = options.next || options.order != ShowOrder::kDate;
+  if (ordered_first && !options.next) OrderShow(candidates, options, seed);
   // --add: the show's pictures first, as they are; the photos it holds already are not added.
   std::size_t kept_count = 0;
   if (options.add) {
@@ -545,10 +595,24 @@ int RunImport(const std::vector<std::string>& arguments) {
   }
 
   NamePictures(show, taken);
-  left_out = LeaveOutBeyondTheNameList(show) || left_out;
+  const std::vector<ShowPicture> beyond = BeyondTheNameList(show);
+  // Photos beyond one show wait in the library for the next selections; --add fills the show.
+  if (options.add && !beyond.empty()) {
+    SayLeftOut(beyond, show.size());
+    left_out = true;
+  }
   std::size_t removed = 0;
   if (const int code = WriteShow(place, show, old_entries, format_key, options.titles, removed)) {
     return code;
+  }
+  if (!options.add) {
+    library = LibraryAfter(options, library, show, beyond);
+    if (library) {
+      if (!ReplaceWholeFile(library_path, LibraryText(*library)))
+        return Fail(kNotWritten, library_path, CannotWrite());
+    } else {
+      unlink(library_path.c_str());
+    }
   }
 
   if (!options.quiet) {
@@ -559,6 +623,12 @@ int RunImport(const std::vector<std::string>& arguments) {
     if (options.order == ShowOrder::kShuffle && !options.seed) {
       std::fprintf(stderr, "cbmtool: shuffled with --order shuffle=%llu\n",
                    static_cast<unsigned long long>(seed));
+    }
+    if (library && !options.add) {
+      std::fprintf(stderr,
+                   "cbmtool: %zu photos in the library, shown in turns; 'cbmtool import --next' "
+                   "puts the next selection in place\n",
+                   library->photos.size());
     }
   }
   close(lock);

@@ -27,6 +27,9 @@ const char kImportUsage[] =
     "                       name; none: no titles\n"
     "  --order name|date|shuffle[=SEED]\n"
     "                       by file name (default), by date taken then name, or shuffled\n"
+    "  --next               with more photos than one show holds, the library of them is\n"
+    "                       shown in turns: puts its next selection in place (no photos\n"
+    "                       are given; the options they were imported with are kept)\n"
     "  --add                add the photos to the show (after its pictures) instead of\n"
     "                       making a new one; the show's other options stay as they were\n"
     "  -j N                 photos converted at once (default: one per core)\n"
@@ -107,8 +110,8 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
       options.pad = word == "--pad";
       continue;
     }
-    if (word == "--add") {
-      options.add = true;
+    if (word == "--add" || word == "--next") {
+      (word == "--add" ? options.add : options.next) = true;
       continue;
     }
     if (word == "-q" || word == "--quiet") {
@@ -163,9 +166,24 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
       return std::nullopt;
     }
   }
-  if (options.sources.empty()) {
+  if (options.sources.empty() && !options.next) {
     error = "no photo or folder given";
     return std::nullopt;
   }
+  if (options.next && (!options.sources.empty() || options.add)) {
+    error = "--next takes no photos: it shows the next photos of the library";
+    return std::nullopt;
+  }
   return options;
+}
+
+std::vector<std::string> PictureOptionWords(const ImportOptions& options) {
+  const char* titles = options.titles == TitleSource::kExif   ? "exif"
+                       : options.titles == TitleSource::kDate ? "date"
+                       : options.titles == TitleSource::kNone ? "none"
+                                                              : "name";
+  return {"--size",     std::to_string(options.width) + "x" + std::to_string(options.height),
+          options.pad ? "--pad" : "--no-pad",
+          "--colours",  options.palette ? "256" : "true",
+          "--titles",   titles};
 }

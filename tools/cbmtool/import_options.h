@@ -23,11 +23,16 @@ struct ImportOptions {
   int jobs = 0;                       // 0: one per core
   bool quiet = false;
   bool add = false;  // --add: the photos join the show instead of replacing it
+  bool next = false;  // --next: the library's next selection (photo_library.h)
 };
 
 // The options of `argv` (the words after "import"), or none with `error` set to say why.
 std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& argv,
                                                 std::string& error);
+
+// The options that make the pictures (size, padding, colours, titles) as command-line words,
+// for the library's next selections to be made alike.
+std::vector<std::string> PictureOptionWords(const ImportOptions& options);
 
 // The help text of `cbmtool import`.
 extern const char kImportUsage[];
