@@ -339,7 +339,9 @@ TEST(cbmtool_import, ALibraryLargerThanOneShowIsShownInTurns) {
       world.WritePhoto(name, Solid(4, 4, kRed));
     }
   }
-  const ToolRun run = world.Cbmtool("import --size 8x8 .");
+  // In a directory of its own, which the next selections find through the catalogue.
+  const fs::path shows = world.windows_directory() / "shows";
+  const ToolRun run = world.Cbmtool("import --size 8x8 --dest ../shows .");
   EXPECT_EQ(run.exit_code, 1);
   const std::vector<std::string> expected = {
       "cbmtool: ./p1100.png: skipped: not a picture file of a kind this tool reads",
@@ -354,9 +356,19 @@ TEST(cbmtool_import, ALibraryLargerThanOneShowIsShownInTurns) {
   EXPECT_EQ(first.back(), std::make_pair(std::string("7m"), std::string("p1311")));
   EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
 
+  // A daily turn waits until the selection is a day old, and says nothing meanwhile.
+  const std::string catalogue = world.ReadFile(world.windows_directory() / "kovashow.ini");
+  const ToolRun too_soon = world.Cbmtool("import --next=daily");
+  EXPECT_EQ(too_soon.exit_code, 0);
+  EXPECT_EQ(too_soon.err, "");
+  EXPECT_EQ(world.ReadFile(world.windows_directory() / "kovashow.ini"), catalogue);
+  ASSERT_EQ(std::system(("touch -d '25 hours ago' '" + (shows / ".cbmtool-library").string() + "'")
+                            .c_str()),
+            0);
+
   // The next selection: the photos not shown yet first, then from the start again; pictures
   // made before are reused, those of photos no longer shown removed.
-  const ToolRun turn = world.Cbmtool("import --next");
+  const ToolRun turn = world.Cbmtool("import --next=daily");
   EXPECT_EQ(turn.exit_code, 1) << turn.err;
   EXPECT_EQ(Lines(turn.err).at(0),
             "cbmtool: " + (world.photos() / "p1314.png").string() +
@@ -372,7 +384,8 @@ TEST(cbmtool_import, ALibraryLargerThanOneShowIsShownInTurns) {
             (std::vector<std::string>{"p1312", "p1313", "p1000", "p1001"}));
   EXPECT_EQ(titles.back(), "p1309");
   int pictures = 0;
-  for (const auto& [name, bytes] : world.PictureFiles()) pictures += name.ends_with(".cbm");
+  for (const auto& entry : fs::directory_iterator(shows))
+    pictures += entry.path().extension() == ".cbm";
   EXPECT_EQ(pictures, 311) << "only the pictures of the show stay on the disk";
   EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
 

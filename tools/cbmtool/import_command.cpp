@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -380,6 +381,19 @@ std::vector<ShowPicture> KeptShow(const ShowPlace& place,
   return kept;
 }
 
+// The catalogue's "Dest" as it stands; none without one.
+std::optional<std::string> CatalogueDest() {
+  const std::optional<std::string> bytes = ReadWholeFile(MapSystemPath(kCatalogueFile));
+  if (!bytes) return std::nullopt;
+  return ProfileText(*bytes).Value(kPathsSection, kPictureDirectoryKey);
+}
+
+// Whether the file at `path` was last changed a day ago or more.
+bool ADayOld(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && std::time(nullptr) - info.st_mtime >= 24 * 60 * 60;
+}
+
 // Converts the photos of `candidates` (in show order when `ordered_first`) that have no picture
 // yet into their temporary files: only those the name list can hold when the order is known, in
 // rounds (when some fail, the next round takes the photos that move up into the room they
@@ -457,11 +471,15 @@ int RunImport(const std::vector<std::string>& arguments) {
                 "missing: the photo import is not installed (on Debian, the package "
                 "kovashow-import)");
   }
-  const std::string dest = DestValue(options, error);
+  // --next goes on with the show where it is, unless told another directory.
+  const std::string dest = options.next && options.dest.empty()
+                               ? CatalogueDest().value_or(kDefaultDest)
+                               : DestValue(options, error);
   if (dest.empty()) return Fail(kUsage, options.dest, error);
   // --next: the library's photos, made as they were first imported.
   const std::string library_path = MapSystemPath(dest.c_str()) + "/" + kLibraryName;
   std::optional<PhotoLibrary> library = ParseLibrary(ReadWholeFile(library_path).value_or(""));
+  if (options.daily && (!library || !ADayOld(library_path))) return kAllIn;
   if (options.next) {
     if (!library) return Fail(kUsage, library_path, "no library: every photo is in the show");
     std::vector<std::string> words = library->options;

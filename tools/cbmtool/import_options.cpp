@@ -29,7 +29,9 @@ const char kImportUsage[] =
     "                       by file name (default), by date taken then name, or shuffled\n"
     "  --next               with more photos than one show holds, the library of them is\n"
     "                       shown in turns: puts its next selection in place (no photos\n"
-    "                       are given; the options they were imported with are kept)\n"
+    "                       are given; the options they were imported with are kept, and\n"
+    "                       the show's own directory); --next=daily does so only when the\n"
+    "                       last selection is a day old, and says nothing otherwise\n"
     "  --add                add the photos to the show (after its pictures) instead of\n"
     "                       making a new one; the show's other options stay as they were\n"
     "  -j N                 photos converted at once (default: one per core)\n"
@@ -110,8 +112,9 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
       options.pad = word == "--pad";
       continue;
     }
-    if (word == "--add" || word == "--next") {
+    if (word == "--add" || word == "--next" || word == "--next=daily") {
       (word == "--add" ? options.add : options.next) = true;
+      options.daily = word == "--next=daily";
       continue;
     }
     if (word == "-q" || word == "--quiet") {

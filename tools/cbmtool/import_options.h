@@ -23,7 +23,8 @@ struct ImportOptions {
   int jobs = 0;                       // 0: one per core
   bool quiet = false;
   bool add = false;  // --add: the photos join the show instead of replacing it
-  bool next = false;  // --next: the library's next selection (photo_library.h)
+  bool next = false;   // --next: the library's next selection (photo_library.h)
+  bool daily = false;  // --next=daily: only when the last turn is a day old, silently otherwise
 };
 
 // The options of `argv` (the words after "import"), or none with `error` set to say why.
