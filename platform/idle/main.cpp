@@ -3,8 +3,12 @@
 // seen no input for ScreenSaveTimeOut seconds, waits for it to end, and counts again from the
 // next input. It sleeps in poll() between checks: it wakes when the timeout can next be due,
 // when a file of the Windows directory changes (then it reads the settings afresh), and, only
-// after a saver that ended with no input since, once a second until input comes.
+// after a saver that ended with no input since, once a second until input comes. After each
+// saver run it lets a photo library larger than one show take its next turn once a day
+// ("cbmtool import --next=daily", at idle priority, while the user works), so that the next
+// saver finds the new selection ready.
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +72,31 @@ void RunSaver(const std::string& program) {
   }
 }
 
+// Starts "cbmtool import --next=daily -q" beside kovashow-idle at idle priority (its photo
+// workers inherit it), unless the last one still runs or there is no cbmtool; `turn` holds
+// the running one's process id, 0 when none runs.
+void StartDailyTurn(const std::string& own_directory, pid_t& turn) {
+  if (turn > 0 && waitpid(turn, nullptr, WNOHANG) == 0) return;
+  turn = 0;
+  const std::string program = own_directory + "/cbmtool";
+  if (access(program.c_str(), X_OK) != 0) return;
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sched_param lowest{};
+  posix_spawnattr_setschedpolicy(&attributes, SCHED_IDLE);
+  posix_spawnattr_setschedparam(&attributes, &lowest);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSCHEDULER);
+  char name[] = "cbmtool", import[] = "import", next[] = "--next=daily", quiet[] = "-q";
+  char* arguments[] = {name, import, next, quiet, nullptr};
+  if (const int failure =
+          posix_spawn(&turn, program.c_str(), nullptr, &attributes, arguments, environ)) {
+    std::fprintf(stderr, "kovashow-idle: cannot start %s: %s\n", program.c_str(),
+                 std::strerror(failure));
+    turn = 0;
+  }
+  posix_spawnattr_destroy(&attributes);
+}
+
 // What the settings say is to be started, or empty; says once why nothing will start.
 std::string SaverToStart(const IdleSettings& settings, const std::string& own_directory) {
   if (!settings.active || settings.timeout_seconds == 0) return "";
@@ -109,7 +138,9 @@ int main(int argc, char** argv) {
   std::string saver = SaverToStart(settings, own_directory);
   // False after a saver that ended with no input since: the next input arms it again.
   bool armed = true;
+  pid_t turn = 0;  // the library's daily turn while it runs
   for (;;) {
+    if (turn > 0 && waitpid(turn, nullptr, WNOHANG) == turn) turn = 0;
     int wait_ms = -1;  // nothing to start: only a change of the settings can wake it
     if (!saver.empty()) {
       const std::uint64_t timeout_ms = std::uint64_t{settings.timeout_seconds} * 1000;
@@ -117,6 +148,7 @@ int main(int argc, char** argv) {
       if (!armed && idle_ms < timeout_ms) armed = true;
       if (armed && idle_ms >= timeout_ms) {
         RunSaver(saver);
+        StartDailyTurn(own_directory, turn);
         armed = idle.idle_ms() < timeout_ms;
         continue;
       }
