@@ -389,9 +389,17 @@ TEST(cbmtool_import, ALibraryLargerThanOneShowIsShownInTurns) {
   EXPECT_EQ(pictures, 311) << "only the pictures of the show stay on the disk";
   EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
 
-  // And the one after goes on from p1310.
+  // A photo added joins the show when there is room, else the library, which it then grows.
+  world.WritePhoto("later/q.png", Solid(4, 4, kBlue));
+  const ToolRun added = world.Cbmtool("import --size 8x8 --dest ../shows --add later");
+  EXPECT_NE(added.err.find("315 photos in the library"), std::string::npos) << added.err;
+  EXPECT_EQ(world.CatalogueEntries().size(), 311u);
+
+  // And the one after goes on from p1310, the added photo before the first ones again.
   ASSERT_EQ(world.Cbmtool("import --next -q").exit_code, 1);
-  EXPECT_EQ(world.CatalogueEntries().front().second, "p1310");
+  const auto third = world.CatalogueEntries();
+  EXPECT_EQ(third.at(0).second, "p1310");
+  EXPECT_EQ(third.at(4).second, "q");
 }
 
 TEST(cbmtool_import, ReimportKeepsUnchangedPicturesAndRemovesOnlyItsOwn) {

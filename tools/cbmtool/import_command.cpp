@@ -268,12 +268,27 @@ void SayLeftOut(const std::vector<ShowPicture>& beyond, std::size_t fitting) {
 }
 
 // The library after this import: with `--next`, the one read, going on after the last photo of
-// `show`; otherwise, when photos lie `beyond` the show, all of them in show order, the next
-// selection starting after the show; none when every photo is in the show.
+// `show`; with `--add`, the one read (if any) with the photos added (those after the first
+// `kept` of the show, and those `beyond` it) at its end; otherwise, when photos lie `beyond` the
+// show, all of them in show order, the next selection starting after the show; none when every
+// photo is in the show.
 std::optional<PhotoLibrary> LibraryAfter(const ImportOptions& options,
                                          const std::optional<PhotoLibrary>& library,
                                          const std::vector<ShowPicture>& show,
-                                         const std::vector<ShowPicture>& beyond) {
+                                         const std::vector<ShowPicture>& beyond,
+                                         std::size_t kept) {
+  if (options.add) {
+    if (!library) return std::nullopt;
+    PhotoLibrary grown = *library;
+    std::set<std::string> held(grown.photos.begin(), grown.photos.end());
+    for (const auto* part : {&show, &beyond}) {
+      for (std::size_t i = part == &show ? kept : 0; i < part->size(); ++i) {
+        const std::string& path = (*part)[i].source.path;
+        if (held.insert(path).second) grown.photos.push_back(path);
+      }
+    }
+    return grown;
+  }
   if (options.next && library) {
     PhotoLibrary turned = *library;
     const std::vector<std::string> order = PhotosFromNext(*library);
@@ -614,8 +629,9 @@ int RunImport(const std::vector<std::string>& arguments) {
 
   NamePictures(show, taken);
   const std::vector<ShowPicture> beyond = BeyondTheNameList(show);
-  // Photos beyond one show wait in the library for the next selections; --add fills the show.
-  if (options.add && !beyond.empty()) {
+  // Photos beyond one show wait in the library for the next selections; --add fills the show,
+  // and what it has no room for is left out unless a library takes it.
+  if (options.add && !library && !beyond.empty()) {
     SayLeftOut(beyond, show.size());
     left_out = true;
   }
@@ -623,14 +639,12 @@ int RunImport(const std::vector<std::string>& arguments) {
   if (const int code = WriteShow(place, show, old_entries, format_key, options.titles, removed)) {
     return code;
   }
-  if (!options.add) {
-    library = LibraryAfter(options, library, show, beyond);
-    if (library) {
-      if (!ReplaceWholeFile(library_path, LibraryText(*library)))
-        return Fail(kNotWritten, library_path, CannotWrite());
-    } else {
-      unlink(library_path.c_str());
-    }
+  library = LibraryAfter(options, library, show, beyond, kept_count);
+  if (library) {
+    if (!ReplaceWholeFile(library_path, LibraryText(*library)))
+      return Fail(kNotWritten, library_path, CannotWrite());
+  } else {
+    unlink(library_path.c_str());
   }
 
   if (!options.quiet) {
@@ -642,7 +656,7 @@ int RunImport(const std::vector<std::string>& arguments) {
       std::fprintf(stderr, "cbmtool: shuffled with --order shuffle=%llu\n",
                    static_cast<unsigned long long>(seed));
     }
-    if (library && !options.add) {
+    if (library) {
       std::fprintf(stderr,
                    "cbmtool: %zu photos in the library, shown in turns; 'cbmtool import --next' "
                    "puts the next selection in place\n",
