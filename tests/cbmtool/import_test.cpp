@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "platform/kernel/utf8_text.h"
@@ -367,13 +368,14 @@ TEST(cbmtool_import, ALibraryLargerThanOneShowIsShownInTurns) {
             0);
 
   // The next selection: the photos not shown yet first, then from the start again; pictures
-  // made before are reused, those of photos no longer shown removed.
+  // made before are reused. Those of photos no longer shown stay until the turn after (a saver
+  // started meanwhile still shows them), so the disk holds two selections at most.
   const ToolRun turn = world.Cbmtool("import --next=daily");
   EXPECT_EQ(turn.exit_code, 1) << turn.err;
   EXPECT_EQ(Lines(turn.err).at(0),
             "cbmtool: " + (world.photos() / "p1314.png").string() +
                 ": skipped: not a picture file of a kind this tool reads");
-  EXPECT_NE(turn.err.find("311 pictures in the show (2 new, 309 kept), 2 removed"),
+  EXPECT_NE(turn.err.find("311 pictures in the show (2 new, 309 kept), 0 removed"),
             std::string::npos)
       << turn.err;
   const auto second = world.CatalogueEntries();
@@ -383,10 +385,13 @@ TEST(cbmtool_import, ALibraryLargerThanOneShowIsShownInTurns) {
   EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 4),
             (std::vector<std::string>{"p1312", "p1313", "p1000", "p1001"}));
   EXPECT_EQ(titles.back(), "p1309");
-  int pictures = 0;
-  for (const auto& entry : fs::directory_iterator(shows))
-    pictures += entry.path().extension() == ".cbm";
-  EXPECT_EQ(pictures, 311) << "only the pictures of the show stay on the disk";
+  const auto pictures_on_disk = [&shows] {
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(shows))
+      pictures += entry.path().extension() == ".cbm";
+    return pictures;
+  };
+  EXPECT_EQ(pictures_on_disk(), 313) << "the show's pictures and the last show's";
   EXPECT_EQ(world.Cbmtool("check -q").exit_code, 0);
 
   // A photo added joins the show when there is room, else the library, which it then grows.
@@ -395,11 +400,27 @@ TEST(cbmtool_import, ALibraryLargerThanOneShowIsShownInTurns) {
   EXPECT_NE(added.err.find("315 photos in the library"), std::string::npos) << added.err;
   EXPECT_EQ(world.CatalogueEntries().size(), 311u);
 
-  // And the one after goes on from p1310, the added photo before the first ones again.
-  ASSERT_EQ(world.Cbmtool("import --next -q").exit_code, 1);
+  // And the one after goes on from p1310 (its picture still on the disk, so reused), the
+  // added photo before the first ones again; the pictures of p1307 to p1309 now linger.
+  const ToolRun third_turn = world.Cbmtool("import --next");
+  EXPECT_EQ(third_turn.exit_code, 1);
+  EXPECT_NE(third_turn.err.find("(1 new, 310 kept), 0 removed"), std::string::npos)
+      << third_turn.err;
   const auto third = world.CatalogueEntries();
   EXPECT_EQ(third.at(0).second, "p1310");
   EXPECT_EQ(third.at(4).second, "q");
+  EXPECT_EQ(third.back().second, "p1306");
+  EXPECT_EQ(pictures_on_disk(), 314);
+  // Whatever the turns, the disk holds the pictures of this selection and the last only.
+  std::set<std::string> two_selections;
+  for (const auto& [name, title] : third) two_selections.insert(name + ".cbm");
+  ASSERT_EQ(world.Cbmtool("import --next -q").exit_code, 1);
+  for (const auto& [name, title] : world.CatalogueEntries()) two_selections.insert(name + ".cbm");
+  for (const auto& entry : fs::directory_iterator(shows)) {
+    if (entry.path().extension() == ".cbm") {
+      EXPECT_EQ(two_selections.count(entry.path().filename().string()), 1u) << entry.path();
+    }
+  }
 }
 
 TEST(cbmtool_import, ReimportKeepsUnchangedPicturesAndRemovesOnlyItsOwn) {

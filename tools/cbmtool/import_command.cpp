@@ -312,11 +312,12 @@ std::optional<PhotoLibrary> LibraryAfter(const ImportOptions& options,
 // Puts `show` in place: the manifest of every picture made so far (the new ones under their
 // names to come), then the new pictures under those names, then the catalogue in one replace
 // (until then the old show is whole, and whatever a stop leaves is on the manifest or a
-// temporary file), then removes the pictures made before that the show no longer holds.
+// temporary file), then removes the pictures made before that the show no longer holds, but
+// for those named in `lingering`, which stay on the disk and the manifest until the next time.
 // Returns 0, or the exit code of a failure (said on standard error).
 int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
               const std::vector<ManifestEntry>& old_entries, const std::string& format_key,
-              TitleSource titles, std::size_t& removed) {
+              TitleSource titles, const std::set<std::string>& lingering, std::size_t& removed) {
   std::vector<ManifestEntry> entries;
   std::set<std::string> in_show;
   for (const ShowPicture& picture : show) {
@@ -348,6 +349,10 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   }
   for (const ManifestEntry& entry : old_entries) {
     if (in_show.count(entry.name) != 0) continue;
+    if (lingering.count(entry.name) != 0) {
+      entries.push_back(entry);
+      continue;
+    }
     if (unlink(PicturePath(place.directory, entry.name).c_str()) == 0) ++removed;
   }
   if (all_made.size() != entries.size())
@@ -635,8 +640,18 @@ int RunImport(const std::vector<std::string>& arguments) {
     SayLeftOut(beyond, show.size());
     left_out = true;
   }
+  // A turn keeps the pictures of the selection it replaces until the next turn: a saver that
+  // started meanwhile still shows them under their names. An addition removes nothing.
+  std::set<std::string> lingering;
+  if (options.next) {
+    for (const std::string& name : ProfileText(place.old_catalogue).KeyNames(kPicturesSection))
+      lingering.insert(name);
+  } else if (options.add) {
+    for (const ManifestEntry& entry : old_entries) lingering.insert(entry.name);
+  }
   std::size_t removed = 0;
-  if (const int code = WriteShow(place, show, old_entries, format_key, options.titles, removed)) {
+  if (const int code =
+          WriteShow(place, show, old_entries, format_key, options.titles, lingering, removed)) {
     return code;
   }
   library = LibraryAfter(options, library, show, beyond, kept_count);
