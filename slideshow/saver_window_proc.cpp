@@ -7,6 +7,7 @@
 #include "settings/saver_settings.h"
 #include "slideshow/bitmap_file.h"
 #include "slideshow/first_picture_refresh.h"
+#include "slideshow/empty_show_notice.h"
 #include "slideshow/picture_catalogue.h"
 #include "slideshow/picture_preparation.h"
 #include "slideshow/slide_renderer.h"
@@ -22,6 +23,7 @@ void StartSlideShow(HWND window) {
   LoadSaverStrings();
   ReadSettings();
   ReadPictureNames();
+  SayWhenTheShowIsEmpty();
   SlideTimer = SetTimer(window, kSlideTimerId, SlideIntervalMs(SaverSettings.Speed), nullptr);
   // The first picture comes as soon as the loop runs, not one interval later.
   PostMessage(window, WM_TIMER, SlideTimer, 0);

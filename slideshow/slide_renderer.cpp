@@ -1,6 +1,7 @@
 #include "slideshow/slide_renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/shared_values.h"
 #include "platform/gdi.h"
@@ -45,6 +46,17 @@ HPALETTE RealizeSlidePalette(HDC dc, PackedDib picture) {
   return palette;
 }
 
+// The size of a width x height picture scaled down to fit the window, its shape kept: the
+// whole width or the whole height of the window, the other side at least one pixel.
+std::pair<INT, INT> FittedSize(const RECT& client, WORD width, WORD height) {
+  const long right = client.right;
+  const long bottom = client.bottom;
+  if (long{width} * bottom >= long{height} * right) {
+    return {client.right, static_cast<INT>(std::max(1L, long{height} * right / width))};
+  }
+  return {static_cast<INT>(std::max(1L, long{width} * bottom / height)), client.bottom};
+}
+
 void DrawPicture(HDC dc, const RECT& client, PackedDib picture) {
   const BYTE* bits = DibBits(picture);
   const WORD width = DibWidth(picture);
@@ -53,6 +65,14 @@ void DrawPicture(HDC dc, const RECT& client, PackedDib picture) {
   if (SaverSettings.FullScreen != 0) {
     StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, static_cast<INT>(width),
                   static_cast<INT>(height), bits, info, DIB_RGB_COLORS, SRCCOPY);
+  } else if (width > client.right || height > client.bottom) {
+    // A picture larger than the window (a smaller screen, a preview pane) is scaled down to
+    // fit, centred, rather than cut to its top-left part.
+    const auto [fitted_width, fitted_height] = FittedSize(client, width, height);
+    StretchDIBits(dc, CentredStart(client.right, static_cast<WORD>(fitted_width)),
+                  CentredStart(client.bottom, static_cast<WORD>(fitted_height)), fitted_width,
+                  fitted_height, 0, 0, static_cast<INT>(width), static_cast<INT>(height), bits,
+                  info, DIB_RGB_COLORS, SRCCOPY);
   } else {
     SetDIBitsToDevice(dc, CentredStart(client.right, width), CentredStart(client.bottom, height),
                       static_cast<INT>(width), static_cast<INT>(height), 0, 0, 0, height, bits,

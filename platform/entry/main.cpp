@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
     lock = std::make_unique<InstanceLock>(windows_directory);
   }
   const bool another_runs = lock && lock->another_instance_runs();
+  if (full_screen && another_runs) {
+    std::fprintf(stderr, "kovashow: another saver runs on %s; this one steps aside\n",
+                 WindowsDirectoryPath().c_str());
+  }
   // The first picture unpacks while the screen starts.
   if (!another_runs) ModuleStartsUp(command_line.c_str());
 

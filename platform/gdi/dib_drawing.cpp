@@ -3,7 +3,11 @@
 //
 // Destination pixel i of an extent of D pixels shows source pixel floor((2i + 1) * S / (2D)) of
 // an extent of S pixels (the source pixel under the destination pixel's centre), counted from
-// the far end when the two rectangles' signs differ (a mirrored copy). Source coordinates follow
+// the far end when the two rectangles' signs differ (a mirrored copy). Where the source is
+// larger than the destination along an axis (a picture shrunk), destination pixel i instead
+// shows the mean of the source pixels floor(i * S / D) to floor((i + 1) * S / D) - 1 along it:
+// area averaging, so a shrunk photo keeps its detail smooth instead of shimmering with the
+// pixels that nearest-neighbour sampling happens to pick. Source coordinates follow
 // the platform: for a bottom-up bitmap the origin is its bottom-left corner, for a top-down one
 // its top-left corner. Source pixels outside the bitmap, outside the supplied scan lines, or
 // whose bytes lie past the end of the global block holding the bits, leave the destination
@@ -11,6 +15,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -34,6 +40,15 @@ struct Axis {
   std::int64_t source_of(int dest_index) const {
     const std::int64_t i = mirrored ? dest_extent - 1 - dest_index : dest_index;
     return source_start + (2 * i + 1) * source_extent / (2 * std::int64_t{dest_extent});
+  }
+  bool shrinks() const { return source_extent > dest_extent; }
+  // The source pixels [first, second) that destination pixel `dest_index` shows: its share of
+  // the source when the axis shrinks, else the one pixel under its centre.
+  std::pair<std::int64_t, std::int64_t> sources_of(int dest_index) const {
+    if (!shrinks()) return {source_of(dest_index), source_of(dest_index) + 1};
+    const std::int64_t i = mirrored ? dest_extent - 1 - dest_index : dest_index;
+    return {source_start + i * source_extent / dest_extent,
+            source_start + (i + 1) * source_extent / dest_extent};
   }
 };
 
@@ -96,16 +111,38 @@ struct SourceGrid {
   std::vector<std::int64_t> lines;
 };
 
-SourceGrid MapSource(const Canvas& canvas, const Placement& placement, const DibFormat& format) {
+// The part of the destination that shows on the canvas.
+RECT VisibleBounds(const Canvas& canvas, const Placement& placement) {
   const Axis& ax = placement.x;
   const Axis& ay = placement.y;
-  SourceGrid grid;
-  grid.bounds = IntersectRects(
+  return IntersectRects(
       canvas.client_bounds(),
       RECT{static_cast<INT>(std::clamp(ax.dest_start, -32768, 32767)),
            static_cast<INT>(std::clamp(ay.dest_start, -32768, 32767)),
            static_cast<INT>(std::clamp(ax.dest_start + ax.dest_extent, -32768, 32767)),
            static_cast<INT>(std::clamp(ay.dest_start + ay.dest_extent, -32768, 32767))});
+}
+
+// The scan line (counted from the origin corner) of source row `row` of the placement's
+// source rectangle, or kNone when the bits do not hold it.
+std::int64_t ScanLineOf(std::int64_t row, const Placement& placement, const DibFormat& format) {
+  const Axis& ay = placement.y;
+  // Destination rows run downward; the source rectangle's top is its far edge from a bottom-up
+  // origin.
+  const std::int64_t line =
+      format.top_down ? row : 2 * ay.source_start + ay.source_extent - 1 - row;
+  if (line < placement.first_scan || line >= placement.first_scan + placement.scan_count ||
+      line < 0 || line >= format.height) {
+    return kNone;
+  }
+  return line;
+}
+
+SourceGrid MapSource(const Canvas& canvas, const Placement& placement, const DibFormat& format) {
+  const Axis& ax = placement.x;
+  const Axis& ay = placement.y;
+  SourceGrid grid;
+  grid.bounds = VisibleBounds(canvas, placement);
   if (IsEmptyRect(grid.bounds)) return grid;
   const RECT& bounds = grid.bounds;
   grid.columns =
@@ -113,16 +150,114 @@ SourceGrid MapSource(const Canvas& canvas, const Placement& placement, const Dib
   // Lines are checked once turned into scan-line numbers.
   grid.lines = SourceMap(ay, bounds.top - ay.dest_start, bounds.bottom - ay.dest_start,
                          INT64_MIN + 1, INT64_MAX);
-  for (std::int64_t& line : grid.lines) {
-    // Destination rows run downward; the source rectangle's top is its far edge from a
-    // bottom-up origin.
-    if (!format.top_down) line = 2 * ay.source_start + ay.source_extent - 1 - line;
-    if (line < placement.first_scan || line >= placement.first_scan + placement.scan_count ||
-        line < 0 || line >= format.height) {
-      line = kNone;
+  for (std::int64_t& line : grid.lines) line = ScanLineOf(line, placement, format);
+  return grid;
+}
+
+// What a shrinking call shows: for each visible destination column the source columns of its
+// share, and for each row the scan lines of its share, those outside the bits left out.
+struct SourceShares {
+  RECT bounds{};
+  std::vector<std::vector<std::int64_t>> columns;
+  std::vector<std::vector<std::int64_t>> lines;
+};
+
+SourceShares MapShares(const Canvas& canvas, const Placement& placement, const DibFormat& format) {
+  SourceShares shares;
+  shares.bounds = VisibleBounds(canvas, placement);
+  const RECT& bounds = shares.bounds;
+  for (int x = bounds.left; x < bounds.right; ++x) {
+    const auto [first, end] = placement.x.sources_of(x - placement.x.dest_start);
+    std::vector<std::int64_t>& columns = shares.columns.emplace_back();
+    for (std::int64_t column = std::max<std::int64_t>(first, 0);
+         column < std::min(end, format.width); ++column) {
+      columns.push_back(column);
     }
   }
-  return grid;
+  for (int y = bounds.top; y < bounds.bottom; ++y) {
+    const auto [first, end] = placement.y.sources_of(y - placement.y.dest_start);
+    std::vector<std::int64_t>& lines = shares.lines.emplace_back();
+    for (std::int64_t row = first; row < end; ++row) {
+      if (const std::int64_t line = ScanLineOf(row, placement, format); line != kNone)
+        lines.push_back(line);
+    }
+  }
+  return shares;
+}
+
+// The mean of the pixels pixel_at(line, column) gives (an optional pixel) for `lines` x
+// `columns`, byte by byte, rounded half up; none when it gives none.
+template <typename PixelAt>
+std::optional<std::uint32_t> MeanPixel(const std::vector<std::int64_t>& lines,
+                                       const std::vector<std::int64_t>& columns,
+                                       const PixelAt& pixel_at) {
+  std::uint64_t sums[4] = {};
+  std::uint64_t count = 0;
+  for (const std::int64_t line : lines) {
+    for (const std::int64_t column : columns) {
+      const std::optional<std::uint32_t> pixel = pixel_at(line, column);
+      if (!pixel) continue;
+      for (int byte = 0; byte < 4; ++byte) sums[byte] += *pixel >> (8 * byte) & 0xFFu;
+      ++count;
+    }
+  }
+  if (count == 0) return std::nullopt;
+  std::uint32_t mean = 0;
+  for (int byte = 0; byte < 4; ++byte)
+    mean |= static_cast<std::uint32_t>((sums[byte] + count / 2) / count) << (8 * byte);
+  return mean;
+}
+
+// Each visible destination pixel as the mean of the source pixels of its share; one whose
+// share gives none stays as it was.
+template <typename PixelAt>
+void DrawAveraged(Canvas& canvas, const SourceShares& shares, const PixelAt& pixel_at) {
+  const RECT& bounds = shares.bounds;
+  canvas.for_each_span(
+      bounds.left, bounds.top, bounds.right, bounds.bottom,
+      [&](std::uint32_t* row, int x0, int x1, int y) {
+        const auto& lines = shares.lines[static_cast<std::size_t>(y - bounds.top)];
+        for (int x = x0; x < x1; ++x) {
+          const auto& columns = shares.columns[static_cast<std::size_t>(x - bounds.left)];
+          if (const std::optional<std::uint32_t> mean = MeanPixel(lines, columns, pixel_at))
+            row[x] = *mean;
+        }
+      });
+}
+
+// The distinct entries of `shares`, ascending.
+std::vector<std::int64_t> DistinctOf(const std::vector<std::vector<std::int64_t>>& shares) {
+  std::vector<std::int64_t> kept;
+  for (const std::vector<std::int64_t>& share : shares)
+    kept.insert(kept.end(), share.begin(), share.end());
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+  return kept;
+}
+
+void DrawShrunk(Canvas& canvas, const Placement& placement, const DibFormat& format,
+                const unsigned char* data, std::size_t size) {
+  const SourceShares shares = MapShares(canvas, placement, format);
+  if (IsEmptyRect(shares.bounds)) return;
+  if (format.compression == BI_RGB || format.compression == BI_BITFIELDS) {
+    const auto bytes = static_cast<std::int64_t>(size);
+    DrawAveraged(canvas, shares, [&](std::int64_t line, std::int64_t column) {
+      const std::int64_t offset = (line - placement.first_scan) * format.stride;
+      const std::int64_t row_bytes = std::min(format.stride, bytes - offset);
+      return row_bytes > 0 ? FetchPixel(format, data + offset, row_bytes, column) : std::nullopt;
+    });
+    return;
+  }
+  const std::vector<std::int64_t> lines = DistinctOf(shares.lines);
+  const std::vector<std::int64_t> columns = DistinctOf(shares.columns);
+  const RunLengthImage image(format, data, size, lines, columns);
+  const auto slot = [](const std::vector<std::int64_t>& kept, std::int64_t value) {
+    return static_cast<std::size_t>(std::lower_bound(kept.begin(), kept.end(), value) -
+                                    kept.begin());
+  };
+  DrawAveraged(canvas, shares, [&](std::int64_t line, std::int64_t column) {
+    return image.at(slot(lines, line), slot(columns, column));
+  });
 }
 
 // Uncompressed bits: scan line `first_scan` starts the data, each line `stride` bytes.
@@ -193,9 +328,13 @@ bool DrawDib(HDC dc, const Placement& placement, const void* bits, const BITMAPI
   if (!format || !bits_size) return false;
 
   Canvas canvas(state->target);
+  const auto* data = static_cast<const unsigned char*>(bits);
+  if (placement.x.shrinks() || placement.y.shrinks()) {
+    DrawShrunk(canvas, placement, *format, data, *bits_size);
+    return true;
+  }
   const SourceGrid grid = MapSource(canvas, placement, *format);
   if (IsEmptyRect(grid.bounds)) return true;
-  const auto* data = static_cast<const unsigned char*>(bits);
   if (format->compression == BI_RGB || format->compression == BI_BITFIELDS) {
     DrawUncompressed(canvas, grid, *format, data, static_cast<std::int64_t>(*bits_size),
                      placement.first_scan);

@@ -124,6 +124,7 @@ void IdleLoop::SayLockHolder() {
 void IdleLoop::SaverEnded() {
   screensaver_.AnnounceActive(false);
   schedule_.SaverEnded(IdleMs());
+  library_turn_.Start(own_directory_);
   if (sleep_waits_) LetSleep("the saver ended before it held the input");
 }
 

@@ -2,7 +2,8 @@
 // nothing has been input for ScreenSaveTimeOut seconds and nothing holds the saver back (an
 // inhibit of org.freedesktop.ScreenSaver, an idle inhibitor of logind), waits for it to end and
 // counts again from the next input. With the saver's password on, logind's Lock starts it at
-// once, and before sleep the system waits until the saver holds the input.
+// once, and before sleep the system waits until the saver holds the input. After each saver
+// run a photo library larger than one show takes its daily turn (library_turn.h).
 //
 // It sleeps in poll() between events: the timeout coming due, a file of the Windows directory
 // changing, a bus message, the saver's word or its end. Only after a saver that ended with no
@@ -16,6 +17,7 @@
 #include "platform/idle/bus_connection.h"
 #include "platform/idle/idle_schedule.h"
 #include "platform/idle/idle_settings.h"
+#include "platform/idle/library_turn.h"
 #include "platform/idle/logind_client.h"
 #include "platform/idle/saver_child.h"
 #include "platform/idle/screensaver_service.h"
@@ -63,6 +65,7 @@ class IdleLoop final : private ScreenSaverHost {
   StatusService status_;
   LogindClient logind_;
   SaverChild saver_;
+  LibraryTurn library_turn_;
   IdleSchedule schedule_{0};  // its timeout set with the settings
   // When SimulateActivity or the end of an inhibit last restarted the count (monotonic ms).
   std::uint64_t counted_from_ms_ = 0;

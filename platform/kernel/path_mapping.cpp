@@ -12,6 +12,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel/ansi_case.h"
+#include "platform/kernel/utf8_text.h"
 #include "platform/kernel/windows_directory.h"
 
 namespace {
@@ -57,6 +58,15 @@ std::string FindEntry(const std::string& directory, std::string_view name) {
       .value_or(directory + (directory.ends_with('/') ? "" : "/") + std::string(name));
 }
 
+// Whether the directory entry `entry` is the one the system's 8-bit `name` names, without
+// regard to case: its bytes, or, for an entry named in UTF-8 (as this machine names files),
+// the 8-bit text that the same name in a UTF-8 profile file reads as. So a name taken from a
+// UTF-8 catalogue ("Été", "käfer") finds the file the catalogue names.
+bool NamesMatch(std::string_view entry, std::string_view name) {
+  if (AnsiEqualIgnoringCase(entry, name)) return true;
+  return ReadsAsUtf8(entry) && AnsiEqualIgnoringCase(AnsiFromUtf8Closest(entry), name);
+}
+
 }  // namespace
 
 std::optional<std::string> FindEntryIgnoringCase(const std::string& directory,
@@ -69,7 +79,7 @@ std::optional<std::string> FindEntryIgnoringCase(const std::string& directory,
   if (listing == nullptr) return std::nullopt;
   std::optional<std::string> found;
   while (const dirent* entry = readdir(listing)) {
-    if (!AnsiEqualIgnoringCase(entry->d_name, name)) continue;
+    if (!NamesMatch(entry->d_name, name)) continue;
     if (std::string path = directory + separator + entry->d_name; accept(path)) {
       found = std::move(path);
       break;

@@ -10,7 +10,9 @@
 // and slashes both separate components; empty and "." components are dropped, and ".." never
 // climbs above the drive root or the Windows directory, so a path in the system's form never
 // reaches outside the places the user configured. Each component that exists is found without
-// regard to case ("System.ini" finds "SYSTEM.INI"); one that does not exist keeps its spelling.
+// regard to case ("System.ini" finds "SYSTEM.INI"), and a file named in UTF-8 by the 8-bit
+// text its name reads as in a UTF-8 profile file ("\xC9t\xE9" finds "Été"); one that does not
+// exist keeps its spelling.
 #pragma once
 
 #include <optional>
@@ -23,7 +25,8 @@
 // not available.
 std::string MapSystemPath(LPCSTR path);
 
-// The entry of `directory` named `name` without regard to case, as path components are found,
+// The entry of `directory` named `name` without regard to case (and by the 8-bit form of a
+// UTF-8 name), as path components are found,
 // that `accept` takes (given the entry's path): `name` as spelt when `accept` takes it, else
 // the first entry of the listing whose name matches and that `accept` takes; none when no
 // entry is taken.

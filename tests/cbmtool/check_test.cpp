@@ -103,4 +103,27 @@ TEST(cbmtool_check, AGoodShowPassesAndEachProblemIsNamed) {
   }
 }
 
+TEST(cbmtool_check, AUtf8CatalogueNamingFilesBeyondAsciiIsCheckedAsTheSaverShowsIt) {
+  PhotoWorld world;
+  MakeShow(world);
+  // The show moved to "Été", its first picture named "käfer", the catalogue in UTF-8.
+  const fs::path moved = world.windows_directory() / "\xC3\x89t\xC3\xA9";
+  fs::rename(world.pictures(), moved);
+  fs::rename(moved / "0.cbm", moved / "k\xC3\xA4" "fer.cbm");
+  world.WriteFile(world.windows_directory() / "kovashow.ini",
+                  "[Paths]\nDest=\xC3\x89t\xC3\xA9\n"
+                  "[Pictures]\nk\xC3\xA4" "fer=K\xC3\xA4" "fer\n1=\n2=\n");
+  const ToolRun run = world.Cbmtool("check");
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out,
+            world.windows_directory().string() + "/kovashow.ini: 3 pictures, every one shown\n");
+  // The saver shows each picture (grey), the first one included.
+  const std::vector<fs::path> shots = world.RunSaver(64, 64, 3);
+  for (const fs::path& shot : shots) {
+    const Rgb seen = SnapshotPixel(shot, 32, 32);
+    EXPECT_TRUE(Near(seen, {128, 128, 128}, 8))
+        << shot << ": " << seen[0] << " " << seen[1] << " " << seen[2];
+  }
+}
+
 }  // namespace

@@ -28,6 +28,37 @@ case_starts_after_timeout_and_again() {
   echo "again on the screen $((($(date +%s%N) - input_ns) / 1000000 - 2000)) ms after the timeout"
 }
 
+# A photo library larger than one show takes its next turn after a saver run once its
+# selection is a day old: the catalogue then starts with the first photo the last one left out.
+case_turns_the_library_after_a_run() {
+  start_x 800x600
+  make_catalogue 30
+  settings 1 2
+  local photos=$e2e_work/photos i
+  mkdir -p "$photos"
+  convert -size 16x16 xc:red "$photos/p1000.png"
+  for i in $(seq 1001 1311); do cp "$photos/p1000.png" "$photos/p$i.png"; done
+  "$E2E_CBMTOOL" import --size 16x16 -q --dest "$KOVASHOW_WINDIR/pictures" "$photos" ||
+    fail "cbmtool import failed"
+  first_title() { sed -n '/^\[Pictures\]/{n;s/^[^=]*=//p;q}' "$KOVASHOW_WINDIR/kovashow.ini"; }
+  [ "$(first_title)" = p1000 ] || fail "the show starts with $(first_title)"
+  touch -d '25 hours ago' "$KOVASHOW_WINDIR/pictures/.cbmtool-library"
+  start_idle
+  wait_for "the saver to start" 20 saver_runs
+  sleep 1
+  xdotool key x
+  wait_for "the saver to end" 10 no_saver
+  turned() { [ "$(first_title)" = p1311 ]; }
+  wait_for "the library's next selection" 30 turned
+  # Fresh now: the next run leaves it as it is.
+  wait_for "the saver to start again" 20 saver_runs
+  sleep 1
+  xdotool key x
+  wait_for "the saver to end" 10 no_saver
+  sleep 2
+  [ "$(first_title)" = p1311 ] || fail "a second turn within the day: $(first_title)"
+}
+
 case_not_while_input_goes_on() {
   start_x 800x600
   make_catalogue 30

@@ -324,6 +324,8 @@ case_second_start() {
   local status=0
   timeout 20 "$E2E_KOVASHOW" /s >/dev/null 2>"$e2e_work/second.err" || status=$?
   [ "$status" = 0 ] || fail "the second saver's exit status is $status: $(cat "$e2e_work/second.err")"
+  grep -q '^kovashow: another saver runs on .*; this one steps aside$' "$e2e_work/second.err" ||
+    fail "the second saver did not say that it steps aside: $(cat "$e2e_work/second.err")"
   [ "$(xdotool search --name '^kovashow$' | wc -l)" = 1 ] || fail "the second saver made a window"
   expect_input_held "a second start"
   unlock 800 600

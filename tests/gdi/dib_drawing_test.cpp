@@ -212,8 +212,7 @@ TEST_F(gdi_dib_placement, StretchingSamplesTheSourcePixelUnderEachDestinationCen
   };
   const Case cases[] = {
       {"enlarged 2 x 2 to 4 x 6", 2, 2, 4, 6, {0, 0, 1, 1}, {0, 0, 0, 1, 1, 1}},
-      {"reduced 4 x 4 to 2 x 2", 4, 4, 2, 2, {1, 3}, {1, 3}},
-      {"3 to 5 columns, 5 to 3 rows", 3, 5, 5, 3, {0, 0, 1, 2, 2}, {0, 2, 4}},
+      {"3 to 5 columns", 3, 1, 5, 1, {0, 0, 1, 2, 2}, {0}},
       {"mirrored by a negative destination width", 3, 1, -3, 1, {2, 1, 0}, {0}},
   };
   for (const Case& c : cases) {
@@ -227,6 +226,54 @@ TEST_F(gdi_dib_placement, StretchingSamplesTheSourcePixelUnderEachDestinationCen
       for (std::size_t i = 0; i < c.columns.size(); ++i) {
         EXPECT_EQ(Shown(static_cast<int>(1 + i), static_cast<int>(2 + j)),
                   Grid(c.columns[i], c.rows[j]))
+            << "destination column " << i << ", row " << j;
+      }
+    }
+    EXPECT_EQ(ChangedPixels(), static_cast<int>(c.columns.size() * c.rows.size()));
+  }
+}
+
+// The mean of the colours of `indices`, channel by channel, rounded half up.
+std::uint32_t MeanColour(const std::vector<int>& indices) {
+  std::uint32_t mean = 0;
+  for (const int shift : {0, 8, 16}) {
+    std::uint32_t sum = 0;
+    for (const int i : indices) sum += IndexColour(i) >> shift & 0xFFu;
+    const auto count = static_cast<std::uint32_t>(indices.size());
+    mean |= (sum + count / 2) / count << shift;
+  }
+  return mean;
+}
+
+TEST_F(gdi_dib_placement, ShrinkingShowsTheMeanOfEachDestinationPixelsShareOfTheSource) {
+  struct Case {
+    const char* name;
+    int width, height;
+    INT dw, dh;
+    std::vector<std::vector<int>> columns;  // the source columns of each destination column
+    std::vector<std::vector<int>> rows;     // the source rows (from the top) of each row
+  };
+  const Case cases[] = {
+      {"halved 4 x 4 to 2 x 2", 4, 4, 2, 2, {{0, 1}, {2, 3}}, {{0, 1}, {2, 3}}},
+      {"3 to 2 columns", 3, 1, 2, 1, {{0}, {1, 2}}, {{0}}},
+      {"mirrored, 4 to 2 columns", 4, 1, -2, 1, {{2, 3}, {0, 1}}, {{0}}},
+      {"5 to 2 rows while 2 columns become 4", 2, 5, 4, 2, {{0}, {0}, {1}, {1}},
+       {{0, 1}, {2, 3, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearFrame();
+    const INT dx = c.dw < 0 ? 2 : 0;
+    EXPECT_GT(Stretch(c.width, c.height, static_cast<INT>(1 + dx), 2, c.dw, c.dh, 0, 0,
+                      static_cast<INT>(c.width), static_cast<INT>(c.height)),
+              0);
+    for (std::size_t j = 0; j < c.rows.size(); ++j) {
+      for (std::size_t i = 0; i < c.columns.size(); ++i) {
+        std::vector<int> share;
+        for (const int row : c.rows[j]) {
+          for (const int column : c.columns[i]) share.push_back(Grid(column, row));
+        }
+        EXPECT_EQ(Pixel(static_cast<int>(1 + i), static_cast<int>(2 + j)), MeanColour(share))
             << "destination column " << i << ", row " << j;
       }
     }

@@ -89,6 +89,18 @@ TEST_F(gdi_dib_run_length, StretchedRunLengthPictureSamplesLikeAnUncompressedOne
       EXPECT_EQ(Pixel(x, y), IndexColour((y < 2 ? 4 : 1) + x / 2)) << x << "," << y;
     }
   }
+  // Shrunk to one row of three, each pixel is the mean of its column.
+  ClearFrame();
+  EXPECT_EQ(StretchDIBits(dc_, 0, 10, 3, 1, 0, 0, 3, 2, dib.data() + offset, dib.info(),
+                          DIB_RGB_COLORS, SRCCOPY),
+            2);
+  for (int x = 0; x < 3; ++x) {
+    const std::uint32_t bottom = IndexColour(1 + x), top = IndexColour(4 + x);
+    std::uint32_t mean = 0;
+    for (const int shift : {0, 8, 16})
+      mean |= (((bottom >> shift & 0xFFu) + (top >> shift & 0xFFu) + 1) / 2) << shift;
+    EXPECT_EQ(Pixel(x, 10), mean) << x;
+  }
 }
 
 }  // namespace

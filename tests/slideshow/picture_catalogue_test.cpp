@@ -83,6 +83,24 @@ TEST_F(slideshow_catalogue, MissingAndCorruptPictures) {
   EXPECT_EQ(CurrentPicture, nullptr);
 }
 
+TEST_F(slideshow_catalogue, AUtf8CataloguesPathsFindTheFilesItNames) {
+  // "Dest" and the names beyond ASCII, in UTF-8 as the catalogue and the file system hold them:
+  // a letter of the 8-bit set, one it lacks, and a directory whose name only matches so.
+  WriteFile("kovashow.ini",
+            "[Paths]\nDest=C:\\\xC3\x89t\xC3\xA9\n[Pictures]\nk\xC3\xA4" "fer=K\xC3\xA4" "fer\n"
+            "\xD0\x91\xD0\xB5\xD1\x80\xD1\x91\xD0\xB7\xD0\xB0=Birch\n");
+  const std::filesystem::path pictures = dir_ / "\xC3\x89t\xC3\xA9";  // Été
+  std::filesystem::create_directory(pictures);
+  MakePicture("C:\\first.cbm", 11);
+  std::filesystem::rename(dir_ / "first.cbm", pictures / "K\xC3\x84" "FER.cbm");  // KÄFER
+  MakePicture("C:\\second.cbm", 22);
+  std::filesystem::rename(dir_ / "second.cbm",
+                          pictures / "\xD0\x91\xD0\xB5\xD1\x80\xD1\x91\xD0\xB7\xD0\xB0.cbm");
+  ReadPictureNames();
+  EXPECT_EQ(Ticks(3), (std::vector<int>{11, 22, 11}));
+  EXPECT_TRUE(std::filesystem::exists(pictures / "curpic$.tmp"));
+}
+
 TEST_F(slideshow_catalogue, PathsWithoutDestOrWithATrailingBackslash) {
   // No "Dest": both paths begin with a backslash and name the root of drive C, which is the
   // Windows directory, never this machine's root.

@@ -29,56 +29,47 @@ std::size_t CountInRows(SaverWorld& world, int top, int bottom, std::uint32_t co
 struct PlacementCase {
   const char* what;
   int picture_width, picture_height;
-  int expected_x, expected_y;
+  RECT expected;  // where it shows
 };
 
 void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
 
 class slideshow_rendering_placement : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(slideshow_rendering_placement, PictureAtItsOwnSizeIsCentredAndCutAtTheEdges) {
+TEST_P(slideshow_rendering_placement, PictureThatFitsIsCentredAtItsOwnSizeALargerOneScaledToFit) {
   const PlacementCase& c = GetParam();
   SaverWorld world(1024, 768);
-  // Red where the screen can show it, blue beyond: only the picture's top left part may show.
-  BmpPicture picture = SolidPicture(c.picture_width, c.picture_height, kRed);
-  picture.pixel = [](int x, int y) { return x < 1024 && y < 768 ? kRed : kBlue; };
-  world.write_catalogue({Picture("only", "", picture)});
+  world.write_catalogue(
+      {Picture("only", "", SolidPicture(c.picture_width, c.picture_height, kRed))});
   world.write_settings({.speed = 5, .full_screen = 0, .show_text = 0});
   ASSERT_NE(world.open_saver(), 0);
   ASSERT_TRUE(world.run_ticks(1));
 
   const int banner_bottom = world.text_extent(kSlideBanner).y;
-  const int right = std::min(c.expected_x + c.picture_width, 1024);
-  const int bottom = std::min(c.expected_y + c.picture_height, 768);
-  const RECT shown{static_cast<INT>(c.expected_x),
-                   static_cast<INT>(std::max(c.expected_y, banner_bottom)),
-                   static_cast<INT>(right), static_cast<INT>(bottom)};
+  RECT shown = c.expected;
+  shown.top = std::max<INT>(shown.top, static_cast<INT>(banner_bottom));
   EXPECT_TRUE(world.screen().region_is(shown, kRed)) << c.what;
-  // Below the banner, the picture covers exactly that rectangle: no blue, nothing elsewhere.
+  // Below the banner, the picture covers exactly that rectangle, on black.
   EXPECT_EQ(CountInRows(world, banner_bottom, 768, kRed),
             static_cast<std::size_t>((shown.right - shown.left) * (shown.bottom - shown.top)))
       << c.what;
-  if (c.expected_x > 0) {
-    EXPECT_EQ(world.pixel(c.expected_x - 1, 400), kBlack) << c.what;
-  }
-  if (right < 1024) {
-    EXPECT_EQ(world.pixel(right, 400), kBlack) << c.what;
-  }
-  if (c.expected_y > banner_bottom) {
-    EXPECT_EQ(world.pixel(5, c.expected_y - 1), kBlack) << c.what;
-  }
-  if (bottom < 768) {
-    EXPECT_EQ(world.pixel(c.expected_x, bottom), kBlack) << c.what;
-  }
+  EXPECT_EQ(CountInRows(world, banner_bottom, 768, kBlack),
+            static_cast<std::size_t>(1024 * (768 - banner_bottom)) -
+                static_cast<std::size_t>((shown.right - shown.left) * (shown.bottom - shown.top)))
+      << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, slideshow_rendering_placement,
-    ::testing::Values(PlacementCase{"640 x 480 on 1024 x 768", 640, 480, 192, 144},
-                      PlacementCase{"three pixels narrower than the screen", 1021, 100, 1, 334},
-                      PlacementCase{"wider and taller than the screen", 1100, 800, 0, 0},
-                      PlacementCase{"wider only", 1100, 100, 0, 334},
-                      PlacementCase{"taller only", 100, 900, 462, 0}));
+    ::testing::Values(
+        PlacementCase{"640 x 480 on 1024 x 768", 640, 480, {192, 144, 832, 624}},
+        PlacementCase{"three pixels narrower than the screen", 1021, 100, {1, 334, 1022, 434}},
+        PlacementCase{"the screen's own size", 1024, 768, {0, 0, 1024, 768}},
+        // Larger than the screen: scaled down keeping its shape, centred.
+        PlacementCase{"wider and taller than the screen", 1100, 800, {0, 12, 1024, 756}},
+        PlacementCase{"wider only", 1100, 100, {0, 337, 1024, 430}},
+        PlacementCase{"taller only", 100, 900, {469, 0, 554, 768}},
+        PlacementCase{"twice the screen", 2048, 1536, {0, 0, 1024, 768}}));
 
 // Each tick starts from black: a smaller picture after a larger one leaves nothing of the
 // larger one around it.

@@ -119,6 +119,23 @@ INSTANTIATE_TEST_SUITE_P(Speeds, slideshow_interval,
                                            IntervalCase{65, 65'000}, IntervalCase{66, 66'000},
                                            IntervalCase{65535, 65'535'000}));
 
+TEST(slideshow_window, AShowWithNoPicturesSaysSoOnStandardError) {
+  for (const bool empty : {true, false}) {
+    SaverWorld world(64, 48);
+    std::vector<CatalogueEntry> entries;
+    if (!empty) entries.push_back(Picture("a", "", SolidPicture(4, 4, kRed)));
+    world.write_catalogue(entries);
+    world.write_settings({.speed = 5, .full_screen = 0, .show_text = 0});
+    testing::internal::CaptureStderr();
+    ASSERT_NE(world.open_saver(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, empty ? "kovashow: " + world.windows_directory().string() +
+                                "/kovashow.ini lists no pictures; the screen stays black (make a "
+                                "show with 'cbmtool import PHOTO_FOLDER')\n"
+                          : "");
+  }
+}
+
 TEST(slideshow_window, WithoutATimerOnlyTheFirstPictureIsShown) {
   SaverWorld world(64, 48);
   world.write_catalogue({Picture("a", "", SolidPicture(4, 4, kRed)),

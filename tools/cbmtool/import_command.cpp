@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -23,6 +24,7 @@
 #include "tools/cbmtool/import_manifest.h"
 #include "tools/cbmtool/import_options.h"
 #include "tools/cbmtool/own_files.h"
+#include "tools/cbmtool/photo_library.h"
 #include "tools/cbmtool/photo_sources.h"
 #include "tools/cbmtool/photo_workers.h"
 #include "tools/cbmtool/picture_names.h"
@@ -47,6 +49,10 @@ struct ShowPicture {
   std::string name;       // empty until named; set at once when reused
   std::string temporary;  // the new picture file before it gets its name; empty when reused
   std::uint64_t picture_bytes = 0;
+  // --add: a picture the show holds already keeps its title (8-bit) as the catalogue gives it;
+  // one the import did not make (not on its list) is `foreign`, and stays as it is.
+  std::optional<std::string> kept_title;
+  bool foreign = false;
 };
 
 // The reason of a write that failed just now.
@@ -85,8 +91,9 @@ void SyncDirectory(const std::string& path) {
 }
 
 // The catalogue's "Dest" for the picture directory: "pictures" below the Windows directory by
-// default, else the directory's absolute path. Empty, with `error` set, for a directory the
-// saver could not use: too long for its path buffer, or with characters its paths cannot carry.
+// default, else the directory's absolute path (in UTF-8 as this machine names it; the saver
+// finds it by the 8-bit text it reads as). Empty, with `error` set, for a directory the saver
+// could not use: too long for its path buffer, or with characters its paths cannot carry.
 std::string DestValue(const ImportOptions& options, std::string& error) {
   if (options.dest.empty()) return kDefaultDest;
   std::error_code failure;
@@ -94,18 +101,22 @@ std::string DestValue(const ImportOptions& options, std::string& error) {
       std::filesystem::weakly_canonical(std::filesystem::absolute(options.dest), failure).string();
   if (failure) dest = std::filesystem::absolute(options.dest).lexically_normal().string();
   while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
-  if (dest.size() > kLongestDest) {
+  // Letters beyond ASCII are fine when the saver's 8-bit set holds them all ("Été").
+  const std::string ansi = AnsiFromUtf8(dest);
+  if (ansi.size() > kLongestDest) {
     error = "the saver takes a picture directory of at most " + std::to_string(kLongestDest) +
             " characters";
     return {};
   }
-  for (const char c : dest) {
-    if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
-      error =
-          "the saver cannot name a directory with a backslash, a control character or a "
-          "letter beyond plain ASCII";
-      return {};
-    }
+  const bool in_the_set = Utf8FromAnsi(ansi) == dest;
+  const bool plain = std::none_of(ansi.begin(), ansi.end(), [](char c) {
+    return c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  if (!in_the_set || !plain) {
+    error =
+        "the saver cannot name a directory with a backslash, a control character or a letter "
+        "its 8-bit character set lacks";
+    return {};
   }
   return dest;
 }
@@ -164,13 +175,21 @@ void OrderShow(std::vector<ShowPicture>& show, const ImportOptions& options, std
 // read as UTF-8), so that the saver reads them as given.
 std::string CatalogueText(const std::string& old_bytes, const std::string& dest,
                           const std::vector<ShowPicture>& show, TitleSource titles) {
+  std::vector<std::string> texts;
+  for (const ShowPicture& picture : show) {
+    if (!picture.kept_title) texts.push_back(TitleText(picture.source.path, picture.facts, titles));
+  }
+  const std::vector<std::string> new_titles = CatalogueTitles(texts);
+  std::vector<std::string> ansi_titles;
+  for (std::size_t i = 0, next = 0; i < show.size(); ++i)
+    ansi_titles.push_back(show[i].kept_title ? *show[i].kept_title : new_titles[next++]);
   const auto compose = [&](bool utf8) {
     ProfileText catalogue(old_bytes);  // keeps a byte-order mark as it was
     catalogue.DeleteSection(kPicturesSection);
     catalogue.SetValue(kPathsSection, kPictureDirectoryKey, dest);
-    for (const ShowPicture& picture : show) {
-      const std::string title = ShowTitle(picture.source.path, picture.facts, titles);
-      catalogue.SetValue(kPicturesSection, picture.name, utf8 ? Utf8FromAnsi(title) : title);
+    for (std::size_t i = 0; i < show.size(); ++i) {
+      const std::string& title = ansi_titles[i];
+      catalogue.SetValue(kPicturesSection, show[i].name, utf8 ? Utf8FromAnsi(title) : title);
     }
     return catalogue.Bytes();
   };
@@ -228,34 +247,85 @@ std::size_t PicturesThatFit(const std::vector<ShowPicture>& show) {
   return KeyNamesThatFit(names, kPictureNamesSize);
 }
 
-// Drops the pictures whose names the saver's name list cannot hold, counted (and each named
-// when `verbose`); true when there were any.
-bool LeaveOutBeyondTheNameList(std::vector<ShowPicture>& show, bool verbose) {
+// Takes the pictures whose names the saver's name list cannot hold out of `show` (their
+// temporary files removed) and gives them, in order.
+std::vector<ShowPicture> BeyondTheNameList(std::vector<ShowPicture>& show) {
   const std::size_t fitting = PicturesThatFit(show);
-  if (fitting == show.size()) return false;
-  Note("import", std::to_string(show.size() - fitting) +
-                     " photos left out: the show's name list holds " + std::to_string(fitting) +
-                     " pictures of these names" + (verbose ? "" : " (--verbose names them)"));
-  for (std::size_t i = fitting; i < show.size(); ++i) {
-    if (verbose) Note(show[i].source.display, "left out");
-    if (!show[i].temporary.empty()) unlink(show[i].temporary.c_str());
-  }
+  std::vector<ShowPicture> beyond(
+      std::make_move_iterator(show.begin() + static_cast<std::ptrdiff_t>(fitting)),
+      std::make_move_iterator(show.end()));
   show.resize(fitting);
-  return true;
+  for (const ShowPicture& picture : beyond) {
+    if (!picture.temporary.empty()) unlink(picture.temporary.c_str());
+  }
+  return beyond;
+}
+
+// Says that the pictures of `beyond` are left out (--add: the show is full), in one line with
+// their count, and each by name when `verbose`.
+void SayLeftOut(const std::vector<ShowPicture>& beyond, std::size_t fitting, bool verbose) {
+  Note("import", std::to_string(beyond.size()) + " photos left out: the show's name list holds " +
+                     std::to_string(fitting) + " pictures of these names" +
+                     (verbose ? "" : " (--verbose names them)"));
+  if (!verbose) return;
+  for (const ShowPicture& picture : beyond) Note(picture.source.display, "left out");
+}
+
+// The library after this import: with `--next`, the one read, going on after the last photo of
+// `show`; with `--add`, the one read (if any) with the photos added (those after the first
+// `kept` of the show, and those `beyond` it) at its end; otherwise, when photos lie `beyond` the
+// show, all of them in show order, the next selection starting after the show; none when every
+// photo is in the show.
+std::optional<PhotoLibrary> LibraryAfter(const ImportOptions& options,
+                                         const std::optional<PhotoLibrary>& library,
+                                         const std::vector<ShowPicture>& show,
+                                         const std::vector<ShowPicture>& beyond,
+                                         std::size_t kept) {
+  if (options.add) {
+    if (!library) return std::nullopt;
+    PhotoLibrary grown = *library;
+    std::set<std::string> held(grown.photos.begin(), grown.photos.end());
+    for (const auto* part : {&show, &beyond}) {
+      for (std::size_t i = part == &show ? kept : 0; i < part->size(); ++i) {
+        const std::string& path = (*part)[i].source.path;
+        if (held.insert(path).second) grown.photos.push_back(path);
+      }
+    }
+    return grown;
+  }
+  if (options.next && library) {
+    PhotoLibrary turned = *library;
+    const std::vector<std::string> order = PhotosFromNext(*library);
+    const auto last = std::find(order.begin(), order.end(), show.back().source.path);
+    const std::size_t taken = last == order.end()
+                                  ? show.size()
+                                  : static_cast<std::size_t>(last - order.begin()) + 1;
+    turned.next = (library->next + taken) % library->photos.size();
+    return turned;
+  }
+  if (beyond.empty()) return std::nullopt;
+  PhotoLibrary made;
+  made.options = PictureOptionWords(options);
+  for (const auto* part : {&show, &beyond}) {
+    for (const ShowPicture& picture : *part) made.photos.push_back(picture.source.path);
+  }
+  made.next = show.size() % made.photos.size();
+  return made;
 }
 
 // Puts `show` in place: the manifest of every picture made so far (the new ones under their
 // names to come), then the new pictures under those names, then the catalogue in one replace
 // (until then the old show is whole, and whatever a stop leaves is on the manifest or a
-// temporary file), then removes the pictures made before that the show no longer holds.
+// temporary file), then removes the pictures made before that the show no longer holds, but
+// for those named in `lingering`, which stay on the disk and the manifest until the next time.
 // Returns 0, or the exit code of a failure (said on standard error).
 int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
               const std::vector<ManifestEntry>& old_entries, const std::string& format_key,
-              TitleSource titles, std::size_t& removed) {
+              TitleSource titles, const std::set<std::string>& lingering, std::size_t& removed) {
   std::vector<ManifestEntry> entries;
   std::set<std::string> in_show;
   for (const ShowPicture& picture : show) {
-    entries.push_back(EntryOf(picture, format_key));
+    if (!picture.foreign) entries.push_back(EntryOf(picture, format_key));
     in_show.insert(picture.name);
   }
   std::vector<ManifestEntry> all_made = entries;
@@ -283,11 +353,69 @@ int WriteShow(const ShowPlace& place, const std::vector<ShowPicture>& show,
   }
   for (const ManifestEntry& entry : old_entries) {
     if (in_show.count(entry.name) != 0) continue;
+    if (lingering.count(entry.name) != 0) {
+      entries.push_back(entry);
+      continue;
+    }
     if (unlink(PicturePath(place.directory, entry.name).c_str()) == 0) ++removed;
   }
   if (all_made.size() != entries.size())
     ReplaceWholeFileNotFollowing(place.manifest_path, ManifestText(entries));
   return 0;
+}
+
+// --add: the pictures the show holds now, in its order, each kept as it is. Empty, with `error`
+// set, when the new photos cannot join it: its pictures lie in another directory than `dest`,
+// or were made in another format than `format_key`.
+std::vector<ShowPicture> KeptShow(const ShowPlace& place,
+                                  const std::vector<ManifestEntry>& old_entries,
+                                  const std::string& format_key, std::string& error) {
+  const ProfileText catalogue(place.old_catalogue);
+  const bool utf8 = ReadsAsUtf8(place.old_catalogue);
+  const std::vector<std::string> names = catalogue.KeyNames(kPicturesSection);
+  const std::string old_dest = catalogue.Value(kPathsSection, kPictureDirectoryKey).value_or("");
+  if (!names.empty() && old_dest != place.dest) {
+    error = "the show's pictures are in '" + old_dest + "'; add to it with that --dest";
+    return {};
+  }
+  std::map<std::string, const ManifestEntry*> made;
+  for (const ManifestEntry& entry : old_entries) made.emplace(entry.name, &entry);
+  std::vector<ShowPicture> kept;
+  for (const std::string& name : names) {
+    ShowPicture picture;
+    picture.name = name;
+    const std::string title = catalogue.Value(kPicturesSection, name).value_or("");
+    picture.kept_title = utf8 ? AnsiFromUtf8Closest(title) : title;
+    const auto found = made.find(name);
+    if (found == made.end()) {
+      picture.foreign = true;
+    } else {
+      const ManifestEntry& entry = *found->second;
+      if (entry.format != format_key) {
+        error = "the show's pictures were made as " + entry.format + ", not " + format_key +
+                "; add with the same --size, padding and --colours";
+        return {};
+      }
+      picture.source = {entry.source, entry.source, entry.source_bytes, entry.source_mtime_ns};
+      picture.facts = {entry.date_taken, entry.description};
+      picture.picture_bytes = entry.picture_bytes;
+    }
+    kept.push_back(std::move(picture));
+  }
+  return kept;
+}
+
+// The catalogue's "Dest" as it stands; none without one.
+std::optional<std::string> CatalogueDest() {
+  const std::optional<std::string> bytes = ReadWholeFile(MapSystemPath(kCatalogueFile));
+  if (!bytes) return std::nullopt;
+  return ProfileText(*bytes).Value(kPathsSection, kPictureDirectoryKey);
+}
+
+// Whether the file at `path` was last changed a day ago or more.
+bool ADayOld(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && std::time(nullptr) - info.st_mtime >= 24 * 60 * 60;
 }
 
 // Converts the photos of `candidates` (in show order when `ordered_first`) that have no picture
@@ -368,8 +496,33 @@ int RunImport(const std::vector<std::string>& arguments) {
     return kUsage;
   }
   ImportOptions& options = *parsed;
-  const std::string dest = DestValue(options, error);
+  if (const std::optional<std::string> worker = MissingPhotoWorker()) {
+    return Fail(kNotWritten, *worker,
+                "missing: the photo import is not installed (on Debian, the package "
+                "kovashow-import)");
+  }
+  // --next goes on with the show where it is, unless told another directory.
+  const std::string dest = options.next && options.dest.empty()
+                               ? CatalogueDest().value_or(kDefaultDest)
+                               : DestValue(options, error);
   if (dest.empty()) return Fail(kUsage, options.dest, error);
+  // --next: the library's photos, made as they were first imported.
+  const std::string library_path = MapSystemPath(dest.c_str()) + "/" + kLibraryName;
+  std::optional<PhotoLibrary> library = ParseLibrary(ReadWholeFile(library_path).value_or(""));
+  if (options.daily && (!library || !ADayOld(library_path))) return kAllIn;
+  if (options.next) {
+    if (!library) return Fail(kUsage, library_path, "no library: every photo is in the show");
+    std::vector<std::string> words = library->options;
+    words.push_back("--next");
+    const std::optional<ImportOptions> made_with = ParseImportOptions(words, error);
+    if (!made_with) return Fail(kUsage, library_path, error);
+    options.width = made_with->width;
+    options.height = made_with->height;
+    options.pad = made_with->pad;
+    options.palette = made_with->palette;
+    options.titles = made_with->titles;
+    options.sources = PhotosFromNext(*library);
+  }
   if (options.width == 0) {
     const auto display = DisplaySizeFromWorker();
     options.width = display ? display->first : 1920;
@@ -440,8 +593,22 @@ int RunImport(const std::vector<std::string>& arguments) {
   // the name list can hold are converted. The order by date needs every photo's date, so all
   // are converted first.
   const std::uint64_t seed = options.seed.value_or(std::random_device{}());
-  const bool ordered_first = options.order != ShowOrder::kDate;
-  if (ordered_first) OrderShow(candidates, options, seed);
+  // The library's selections keep its order.
+  const bool ordered_first = options.next || options.order != ShowOrder::kDate;
+  if (ordered_first && !options.next) OrderShow(candidates, options, seed);
+  // --add: the show's pictures first, as they are; the photos it holds already are not added.
+  std::size_t kept_count = 0;
+  if (options.add) {
+    std::vector<ShowPicture> kept = KeptShow(place, old_entries, format_key, error);
+    if (!error.empty()) return Fail(kUsage, "import --add", error);
+    std::set<std::string> in_show;
+    for (const ShowPicture& picture : kept) in_show.insert(picture.source.path);
+    std::erase_if(candidates,
+                  [&](const ShowPicture& p) { return in_show.count(p.source.path) != 0; });
+    kept_count = kept.size();
+    candidates.insert(candidates.begin(), std::make_move_iterator(kept.begin()),
+                      std::make_move_iterator(kept.end()));
+  }
   std::vector<std::string> temporaries;
   for (const ShowPicture& picture : candidates)
     if (!picture.temporary.empty()) temporaries.push_back(picture.temporary);
@@ -468,13 +635,45 @@ int RunImport(const std::vector<std::string>& arguments) {
   if (show.empty()) {
     return Fail(kSomeLeftOut, "import", "no photo to show; the show was left as it was");
   }
-  if (!ordered_first) OrderShow(show, options, seed);
+  if (!ordered_first) {
+    // Only the new photos take the order by date; the show's own pictures stay first.
+    std::vector<ShowPicture> added(
+        std::make_move_iterator(show.begin() + static_cast<std::ptrdiff_t>(kept_count)),
+        std::make_move_iterator(show.end()));
+    show.resize(kept_count);
+    OrderShow(added, options, seed);
+    show.insert(show.end(), std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
+  }
 
   NamePictures(show, taken);
-  left_out = LeaveOutBeyondTheNameList(show, options.verbose) || left_out;
+  const std::vector<ShowPicture> beyond = BeyondTheNameList(show);
+  // Photos beyond one show wait in the library for the next selections; --add fills the show,
+  // and what it has no room for is left out unless a library takes it.
+  if (options.add && !library && !beyond.empty()) {
+    SayLeftOut(beyond, show.size(), options.verbose);
+    left_out = true;
+  }
+  // A turn keeps the pictures of the selection it replaces until the next turn: a saver that
+  // started meanwhile still shows them under their names. An addition removes nothing.
+  std::set<std::string> lingering;
+  if (options.next) {
+    for (const std::string& name : ProfileText(place.old_catalogue).KeyNames(kPicturesSection))
+      lingering.insert(name);
+  } else if (options.add) {
+    for (const ManifestEntry& entry : old_entries) lingering.insert(entry.name);
+  }
   std::size_t removed = 0;
-  if (const int code = WriteShow(place, show, old_entries, format_key, options.titles, removed)) {
+  if (const int code =
+          WriteShow(place, show, old_entries, format_key, options.titles, lingering, removed)) {
     return code;
+  }
+  library = LibraryAfter(options, library, show, beyond, kept_count);
+  if (library) {
+    if (!ReplaceWholeFile(library_path, LibraryText(*library)))
+      return Fail(kNotWritten, library_path, CannotWrite());
+  } else {
+    unlink(library_path.c_str());
   }
 
   if (!options.quiet) {
@@ -485,6 +684,12 @@ int RunImport(const std::vector<std::string>& arguments) {
     if (options.order == ShowOrder::kShuffle && !options.seed) {
       std::fprintf(stderr, "cbmtool: shuffled with --order shuffle=%llu\n",
                    static_cast<unsigned long long>(seed));
+    }
+    if (library) {
+      std::fprintf(stderr,
+                   "cbmtool: %zu photos in the library, shown in turns; 'cbmtool import --next' "
+                   "puts the next selection in place\n",
+                   library->photos.size());
     }
   }
   close(lock);

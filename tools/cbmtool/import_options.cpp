@@ -17,7 +17,9 @@ const char kImportUsage[] =
     "  --dest DIR           picture directory (default: pictures/ in the Windows directory)\n"
     "  --size WxH           fit every photo into W x H pixels, never enlarging (default: the\n"
     "                       primary display's size, else 1920x1080)\n"
-    "  --pad                pad with black to exactly W x H\n"
+    "  --no-pad             the bare photo; by default each photo is padded with black\n"
+    "                       to the shape of W x H, so that stretched to a screen of that\n"
+    "                       shape it keeps its own (--pad)\n"
     "  --colours true|256   24-bit pictures (default) or 256 colours, about a third the size\n"
     "  --titles name|exif|date|none\n"
     "                       name: the file name, '_' and '-' as blanks (default); exif: the\n"
@@ -25,6 +27,13 @@ const char kImportUsage[] =
     "                       name; none: no titles\n"
     "  --order name|date|shuffle[=SEED]\n"
     "                       by file name (default), by date taken then name, or shuffled\n"
+    "  --next               with more photos than one show holds, the library of them is\n"
+    "                       shown in turns: puts its next selection in place (no photos\n"
+    "                       are given; the options they were imported with are kept, and\n"
+    "                       the show's own directory); --next=daily does so only when the\n"
+    "                       last selection is a day old, and says nothing otherwise\n"
+    "  --add                add the photos to the show (after its pictures) instead of\n"
+    "                       making a new one; the show's other options stay as they were\n"
     "  -j N                 photos converted at once (default: one per core)\n"
     "  -q, --quiet          no progress bar and no summary\n"
     "  -v, --verbose        also name each photo left out beyond the name list, not only\n"
@@ -102,8 +111,13 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
       only_sources = true;
       continue;
     }
-    if (word == "--pad") {
-      options.pad = true;
+    if (word == "--pad" || word == "--no-pad") {
+      options.pad = word == "--pad";
+      continue;
+    }
+    if (word == "--add" || word == "--next" || word == "--next=daily") {
+      (word == "--add" ? options.add : options.next) = true;
+      options.daily = word == "--next=daily";
       continue;
     }
     if (word == "-q" || word == "--quiet") {
@@ -162,9 +176,24 @@ std::optional<ImportOptions> ParseImportOptions(const std::vector<std::string>& 
       return std::nullopt;
     }
   }
-  if (options.sources.empty()) {
+  if (options.sources.empty() && !options.next) {
     error = "no photo or folder given";
     return std::nullopt;
   }
+  if (options.next && (!options.sources.empty() || options.add)) {
+    error = "--next takes no photos: it shows the next photos of the library";
+    return std::nullopt;
+  }
   return options;
+}
+
+std::vector<std::string> PictureOptionWords(const ImportOptions& options) {
+  const char* titles = options.titles == TitleSource::kExif   ? "exif"
+                       : options.titles == TitleSource::kDate ? "date"
+                       : options.titles == TitleSource::kNone ? "none"
+                                                              : "name";
+  return {"--size",     std::to_string(options.width) + "x" + std::to_string(options.height),
+          options.pad ? "--pad" : "--no-pad",
+          "--colours",  options.palette ? "256" : "true",
+          "--titles",   titles};
 }

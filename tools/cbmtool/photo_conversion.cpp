@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+
+#include "tools/cbmtool/png_texts.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ std::string NormalisedDate(const std::string& exif_date) {
   return date;
 }
 
-PhotoFacts ReadFacts(VipsImage* image) {
+PhotoFacts ReadFacts(VipsImage* image, const std::string& path) {
   PhotoFacts facts;
   for (const char* field :
        {"exif-ifd2-DateTimeOriginal", "exif-ifd2-DateTimeDigitized", "exif-ifd0-DateTime"}) {
@@ -53,12 +56,9 @@ PhotoFacts ReadFacts(VipsImage* image) {
     if (!facts.date_taken.empty()) break;
   }
   std::string description = ExifFieldValue(StringField(image, "exif-ifd0-ImageDescription"));
-  // PNG keeps its texts as "png-comment-N-KEY".
-  for (int i = 0; description.empty() && i < 16; ++i) {
-    for (const char* key : {"Title", "Description"}) {
-      const std::string name = "png-comment-" + std::to_string(i) + "-" + key;
-      if (description.empty()) description = StringField(image, name.c_str());
-    }
+  // A PNG keeps its texts in chunks of their own, before or after the image data.
+  for (const char* key : {"Title", "Description"}) {
+    if (description.empty()) description = PngText(path, key);
   }
   // Blanks only count as no description (cameras pad the field).
   if (description.find_first_not_of(' ') == std::string::npos) description.clear();
@@ -66,14 +66,40 @@ PhotoFacts ReadFacts(VipsImage* image) {
   return facts;
 }
 
+// The size of a width x height picture padded to the shape of the format's box: the smallest
+// of that shape that holds it. A picture that fills the box one way is padded to the box.
+std::pair<int, int> PaddedSize(int width, int height, const PictureFormat& format) {
+  const long long w = width;
+  const long long h = height;
+  if (w * format.height >= h * format.width) {
+    return {width, static_cast<int>((w * format.height + format.width - 1) / format.width)};
+  }
+  return {static_cast<int>((h * format.width + format.height - 1) / format.height), height};
+}
+
+// Whether the photo at `path` has an embedded colour profile (its header read only).
+bool CarriesProfile(const std::string& path) {
+  VipsImage* header =
+      vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+  if (header == nullptr) {
+    vips_error_clear();
+    return false;
+  }
+  const bool carries = vips_image_get_typeof(header, VIPS_META_ICC_NAME) != 0;
+  g_object_unref(header);
+  return carries;
+}
+
 // The photo, upright, as 8-bit sRGB without alpha, fitted into the format's box.
 Image Decoded(const std::string& path, const PictureFormat& format, std::string& error) {
   VipsImage* out = nullptr;
-  // Shrink-on-load, the EXIF orientation applied, imported through an embedded profile and
-  // exported as sRGB; never enlarged.
+  // Shrink-on-load, the EXIF orientation applied, never enlarged. Only a photo that carries a
+  // colour profile is transformed (from it to sRGB): one without is taken to be sRGB already,
+  // and a round trip through the built-in profile would shift its colours.
+  const bool transform = CarriesProfile(path);
   if (vips_thumbnail(path.c_str(), &out, format.width, "height", format.height, "size",
-                     VIPS_SIZE_DOWN, "export_profile", "srgb", "fail_on", VIPS_FAIL_ON_ERROR,
-                     nullptr) != 0) {
+                     VIPS_SIZE_DOWN, "export_profile", transform ? "srgb" : nullptr, "fail_on",
+                     VIPS_FAIL_ON_ERROR, nullptr) != 0) {
     error = VipsError("cannot decode");
     return nullptr;
   }
@@ -107,8 +133,9 @@ Image Decoded(const std::string& path, const PictureFormat& format, std::string&
     image.reset(out);
   }
   if (format.pad) {
-    if (vips_gravity(image.get(), &out, VIPS_COMPASS_DIRECTION_CENTRE, format.width, format.height,
-                     "extend", VIPS_EXTEND_BLACK, nullptr) != 0) {
+    const auto [width, height] = PaddedSize(image->Xsize, image->Ysize, format);
+    if (vips_gravity(image.get(), &out, VIPS_COMPASS_DIRECTION_CENTRE, width, height, "extend",
+                     VIPS_EXTEND_BLACK, nullptr) != 0) {
       error = VipsError("cannot pad");
       return nullptr;
     }
@@ -153,7 +180,7 @@ std::optional<std::string> ConvertPhoto(const std::string& path, const PictureFo
   }
   const Image image = Decoded(path, format, error);
   if (!image) return std::nullopt;
-  facts = ReadFacts(image.get());
+  facts = ReadFacts(image.get(), path);
 
   std::size_t size = 0;
   void* memory = vips_image_write_to_memory(image.get(), &size);

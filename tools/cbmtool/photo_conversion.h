@@ -1,6 +1,7 @@
 // A photo turned into the picture the show holds: decoded by libvips (shrunk while it loads,
 // turned upright by its EXIF orientation, colour-managed to sRGB, alpha flattened onto black),
-// scaled down to fit the picture size keeping its shape, optionally padded, as a BMP file.
+// scaled down to fit the picture size keeping its shape, optionally padded with black to the
+// shape of that size, as a BMP file.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,7 @@ inline constexpr int kLargestPictureSide = 32767;
 struct PictureFormat {
   int width = 0;  // the box every photo is fitted into
   int height = 0;
-  bool pad = false;      // pad with black to exactly width x height
+  bool pad = false;      // pad with black to the box's shape
   bool palette = false;  // 8-bit with a palette of its own instead of 24-bit
 };
 

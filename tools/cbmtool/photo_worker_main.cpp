@@ -17,6 +17,7 @@
 #include "tools/cbmtool/photo_conversion.h"
 #include "tools/cbmtool/photo_intake.h"
 #include "tools/cbmtool/photo_worker_protocol.h"
+#include "tools/cbmtool/title_text.h"
 #include "tools/cbmtool/worker_memory.h"
 
 namespace {
@@ -107,9 +108,24 @@ int Work(const PictureFormat& format) {
   return 0;
 }
 
+// Answers each text read with its 8-bit form (title_text.h), as a 32-bit length and the bytes.
+int SpellTitles() {
+  std::string text;
+  while (ReadText(text)) {
+    const std::string ansi = AnsiTitle(text);
+    const auto length = static_cast<std::uint32_t>(ansi.size());
+    if (!WriteFully(STDOUT_FILENO, &length, sizeof length) ||
+        !WriteFully(STDOUT_FILENO, ansi.data(), ansi.size())) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--titles") == 0) return SpellTitles();
   if (argc == 2 && std::strcmp(argv[1], "--display-size") == 0) {
     if (const auto size = PrimaryDisplaySize()) std::printf("%dx%d\n", size->first, size->second);
     return 0;

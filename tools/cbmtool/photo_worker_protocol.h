@@ -9,6 +9,9 @@
 //       reads jobs from standard input until it ends: for each, the source path and the path
 //       of the picture file to create (each as a 32-bit length, then the bytes); answers each
 //       with one OutcomeRecord on standard output.
+//   cbmtool-photo-worker --titles
+//       reads texts (UTF-8 as a rule; each as a 32-bit length, then the bytes) until standard
+//       input ends, and answers each with its form in the 8-bit set (title_text.h), the same way.
 #pragma once
 
 #include <cstddef>

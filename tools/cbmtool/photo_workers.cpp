@@ -256,3 +256,31 @@ std::optional<std::pair<int, int>> DisplaySizeFromWorker() {
   return std::make_pair(std::min(width, kLargestPictureSide),
                         std::min(height, kLargestPictureSide));
 }
+
+std::optional<std::vector<std::string>> AnsiTitlesFromWorker(
+    const std::vector<std::string>& texts) {
+  signal(SIGPIPE, SIG_IGN);
+  Worker worker;
+  if (!Start({kPhotoWorkerProgram, "--titles"}, worker)) return std::nullopt;
+  std::vector<std::string> titles;
+  // One text at a time, so that neither side waits on a full pipe.
+  for (const std::string& text : texts) {
+    auto length = static_cast<std::uint32_t>(text.size());
+    if (!WriteFully(worker.to, &length, sizeof length) ||
+        !WriteFully(worker.to, text.data(), text.size()) ||
+        !ReadFully(worker.from, &length, sizeof length) || length > (1u << 20)) {
+      break;
+    }
+    std::string& title = titles.emplace_back(length, '\0');
+    if (!ReadFully(worker.from, title.data(), length)) break;
+  }
+  Stop(worker);
+  if (titles.size() != texts.size()) return std::nullopt;
+  return titles;
+}
+
+std::optional<std::string> MissingPhotoWorker() {
+  const std::string program = WorkerProgram();
+  if (access(program.c_str(), X_OK) == 0) return std::nullopt;
+  return program;
+}

@@ -38,3 +38,11 @@ void EndPhotoWorkers();
 
 // The primary display's size, as the worker program finds it; none without a display.
 std::optional<std::pair<int, int>> DisplaySizeFromWorker();
+
+// `texts` in the 8-bit set as the worker program spells them (title_text.h), in order; none
+// when no worker can be started or it fails.
+std::optional<std::vector<std::string>> AnsiTitlesFromWorker(const std::vector<std::string>& texts);
+
+// The path of the worker program when it is not there to run (cbmtool installed without its
+// photo import); none when it is.
+std::optional<std::string> MissingPhotoWorker();

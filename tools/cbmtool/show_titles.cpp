@@ -1,8 +1,12 @@
 #include "tools/cbmtool/show_titles.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 #include "platform/charset.h"
+#include "tools/cbmtool/photo_workers.h"
 
 namespace {
 
@@ -30,7 +34,7 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-std::string ShowTitle(const std::string& path, const PhotoFacts& facts, TitleSource source) {
+std::string TitleText(const std::string& path, const PhotoFacts& facts, TitleSource source) {
   std::string title;
   switch (source) {
     case TitleSource::kNone:
@@ -44,6 +48,27 @@ std::string ShowTitle(const std::string& path, const PhotoFacts& facts, TitleSou
     case TitleSource::kName:
       break;
   }
-  if (title.empty()) title = NameTitle(path);
-  return OneLine(AnsiFromUtf8Closest(title));
+  return title.empty() ? NameTitle(path) : title;
+}
+
+std::vector<std::string> CatalogueTitles(const std::vector<std::string>& texts) {
+  const auto beyond_ascii = [](const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+  };
+  // Only texts beyond ASCII need the worker's transliteration.
+  std::vector<std::string> to_spell;
+  std::copy_if(texts.begin(), texts.end(), std::back_inserter(to_spell), beyond_ascii);
+  std::optional<std::vector<std::string>> spelt;
+  if (!to_spell.empty()) spelt = AnsiTitlesFromWorker(to_spell);
+  std::vector<std::string> titles;
+  std::size_t next = 0;
+  for (const std::string& text : texts) {
+    if (!beyond_ascii(text)) {
+      titles.push_back(OneLine(text));
+      continue;
+    }
+    titles.push_back(OneLine(spelt ? (*spelt)[next] : AnsiFromUtf8Closest(text)));
+    ++next;
+  }
+  return titles;
 }
