@@ -262,11 +262,11 @@ case_popup_under_window_manager() {
   protect
   start_saver
   wait_for_picture 1024 768 >/dev/null
-  # The window manager holds the saver's window in its full-screen state, above every other.
+  # The saver's window is override-redirect: the window manager neither manages nor stacks it.
   local saver_window
   saver_window=$(xdotool search --sync --name '^kovashow$' | head -n1)
-  xprop -id "$saver_window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
-    fail "the window manager does not hold the saver full screen: $(xprop -id "$saver_window" _NET_WM_STATE)"
+  xwininfo -id "$saver_window" | grep -q 'Override Redirect State: yes' ||
+    fail "the saver's window is managed by the window manager"
   start_shell popup
   xdotool type "echo typed"
   xdotool key Return
