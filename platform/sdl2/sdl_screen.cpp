@@ -101,6 +101,11 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::s
   }
   if (!opened) return nullptr;
   SDL_StartTextInput();
+  // SDL makes up presses of the modifiers held while the screen opens (a "lock now" shortcut's
+  // Ctrl+Alt, still down): they were pressed before the start, and are no input. Their
+  // releases go too, since only keys reported as pressed are reported as released.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
   return screen;
 }
 
@@ -323,6 +328,12 @@ void SdlScreen::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
       handle_window_event(event.window);
     }
     return;
+  }
+  if (event.type == SDL_KEYDOWN) {
+    keys_down_.set(event.key.keysym.scancode);
+  } else if (event.type == SDL_KEYUP) {
+    if (!keys_down_.test(event.key.keysym.scancode)) return;
+    keys_down_.reset(event.key.keysym.scancode);
   }
   POINT position{0, 0};
   if (event.type == SDL_MOUSEMOTION) {
