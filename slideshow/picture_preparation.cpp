@@ -1,6 +1,7 @@
 #include "slideshow/picture_preparation.h"
 
 #include <atomic>
+#include <exception>
 #include <future>
 #include <string>
 
@@ -29,14 +30,25 @@ Preparation preparation;
 void PreparePictureFile(const char* picture_path) {
   DropPreparedPicture();
   if (!preparation_enabled) return;
-  preparation.called_off = std::make_shared<std::atomic<bool>>(false);
-  // The path is mapped here: the mapping reads the platform's settings, which belong to this
-  // thread.
-  preparation.result = std::async(std::launch::async, [path = std::string(picture_path),
-                                                       machine_path = MapSystemPath(picture_path),
-                                                       flag = preparation.called_off] {
-    return std::make_unique<PreparedUnpack>(path, machine_path, flag.get());
-  });
+  // A preparation that fails (no memory, no thread) is none: the tick then unpacks the picture
+  // itself. Nothing thrown here or on the worker may reach the tick.
+  try {
+    preparation.called_off = std::make_shared<std::atomic<bool>>(false);
+    // The path is mapped here: the mapping reads the platform's settings, which belong to this
+    // thread.
+    preparation.result = std::async(
+        std::launch::async, [path = std::string(picture_path),
+                             machine_path = MapSystemPath(picture_path),
+                             flag = preparation.called_off]() -> std::unique_ptr<PreparedUnpack> {
+          try {
+            return std::make_unique<PreparedUnpack>(path, machine_path, flag.get());
+          } catch (const std::exception&) {
+            return nullptr;
+          }
+        });
+  } catch (const std::exception&) {
+    preparation.result = {};
+  }
 }
 
 std::unique_ptr<PreparedUnpack> TakePreparedPicture() {

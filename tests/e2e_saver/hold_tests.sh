@@ -275,5 +275,21 @@ case_fifty_ends() {
   done
 }
 
+# Short of memory for preparing the next picture (a damaged picture of 100 MB next, the
+# address space limited): the tick unpacks it itself, and the key after it still ends the saver
+# with status 0. On the headless screen, which runs the same show.
+case_out_of_memory() {
+  make_catalogue 1
+  local name=${picture##*/}
+  name=${name%.bmp}
+  truncate -s 100M "$KOVASHOW_WINDIR/pictures/huge.cbm"
+  printf '[Pictures]\n%s=first\nhuge=huge\n[Paths]\nDest=%s\n' "$name" "$KOVASHOW_WINDIR/pictures" \
+    >"$KOVASHOW_WINDIR/kovashow.ini"
+  local status=0
+  (ulimit -v 300000 && KOVASHOW_SCREEN=640x480 KOVASHOW_TICKS=3 exec "$E2E_KOVASHOW" /s) \
+    >/dev/null 2>"$e2e_work/err" || status=$?
+  [ "$status" = 0 ] || fail "short of memory the exit status is $status: $(cat "$e2e_work/err")"
+}
+
 IFS=. read -r name wm <<<"$1"
 "case_$name" "$wm"
