@@ -102,10 +102,14 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::s
   if (!opened) return nullptr;
   SDL_StartTextInput();
   // SDL makes up presses of the modifiers held while the screen opens (a "lock now" shortcut's
-  // Ctrl+Alt, still down): they were pressed before the start, and are no input. Their
-  // releases go too, since only keys reported as pressed are reported as released.
+  // Ctrl+Alt, still down): they were pressed before the start, and are no input, nor are
+  // their releases.
   SDL_PumpEvents();
-  SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+  int keys = 0;
+  const Uint8* state = SDL_GetKeyboardState(&keys);
+  for (int key = 0; key < keys && key < SDL_NUM_SCANCODES; ++key) {
+    if (state[key] != 0) screen->held_at_start_.set(static_cast<std::size_t>(key));
+  }
   return screen;
 }
 
@@ -131,9 +135,10 @@ bool SdlScreen::open_full_screen(const std::string& title, std::string& error,
     }
     if (!prepare_frame(error)) return false;
     take_focus();
+    // SDL's grabs hold against a person at the keyboard, not against other programs: no word
+    // to the starter that the input is held.
     SDL_SetWindowKeyboardGrab(window_.get(), SDL_TRUE);
     SDL_SetWindowMouseGrab(window_.get(), SDL_TRUE);
-    AnnounceInputHeld();
     return true;
   }
   // Override-redirect: no window manager stands between the window and the screen.
@@ -329,11 +334,10 @@ void SdlScreen::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
     }
     return;
   }
-  if (event.type == SDL_KEYDOWN) {
-    keys_down_.set(event.key.keysym.scancode);
-  } else if (event.type == SDL_KEYUP) {
-    if (!keys_down_.test(event.key.keysym.scancode)) return;
-    keys_down_.reset(event.key.keysym.scancode);
+  if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
+      held_at_start_.test(event.key.keysym.scancode)) {
+    if (event.type == SDL_KEYUP) held_at_start_.reset(event.key.keysym.scancode);
+    return;
   }
   POINT position{0, 0};
   if (event.type == SDL_MOUSEMOTION) {

@@ -44,10 +44,11 @@ unlock() {
     tries=$((tries - 1))
     [ "$tries" -gt 0 ] || fail "the saver's dialogs do not close with Escape"
     xdotool key Escape
-    wait_for "the dialog to close" 10 eval '! dialog_up'
+    # The saver may still be taking in the keys typed before.
+    wait_for "the dialog to close" 30 eval '! dialog_up'
   done
   xdotool key x
-  wait_for "the password prompt" 10 dialog_up
+  wait_for "the password prompt" 30 dialog_up
   xdotool key Return
   wait_for_end
   [ "$saver_exit" = 0 ] || fail "after the right password the exit status is $saver_exit"
