@@ -21,32 +21,41 @@ dialog_up() {
   [ "$centre" = FFFFFF ] || [ "$centre" = C0C0C0 ]
 }
 
-# expect_held WHAT: both grabs are the saver's and its black covers every corner of the
-# screen; the screenshot is kept as WHAT.xwd to look at.
+# box_up: the incorrect-password box is up (its active caption where the prompt has white).
+box_up() { [ "$(pixel "$(screenshot box)" 650 356)" = 000080 ]; }
+
+# taken_in: after the 600 keys (the first opened the prompt), Return, and the incorrect-password
+# box it brings: the saver has then taken in every key and every event that came before. Return
+# again dismisses the box, and the prompt with it.
+taken_in() {
+  xdotool key Return
+  wait_for "the incorrect-password box after the typed keys" 60 box_up
+  xdotool key Return
+  wait_for "the saver's dialogs to close" 30 eval '! dialog_up'
+}
+
+# expect_held WHAT: both grabs are the saver's and its black covers the screen's corners and
+# the places where other windows were; the screenshot is kept as WHAT.xwd to look at.
 expect_held() {
   [ "$(grabs)" = "keyboard held pointer held " ] ||
     fail "after $1 the saver no longer holds the keyboard and the pointer"
   expect_running "$1"
-  local shot point
-  shot=$(screenshot "$1")
-  for point in "0 0" "$((width - 1)) 0" "0 $((height - 1))" "$((width - 1)) $((height - 1))" \
-               "300 200"; do
-    # shellcheck disable=SC2086
-    [ "$(pixel "$shot" $point)" = 000000 ] || fail "after $1 the screen at ($point) is not the saver's black"
-  done
+  covers_all() {
+    local shot point
+    shot=$(screenshot "$1")
+    for point in "0 0" "$((width - 1)) 0" "0 $((height - 1))" "$((width - 1)) $((height - 1))" \
+                 "300 200" "50 50"; do
+      # shellcheck disable=SC2086
+      [ "$(pixel "$shot" $point)" = 000000 ] || return 1
+    done
+  }
+  # A window manager may still be drawing what the attack asked of it; the saver covers it again.
+  wait_for "the saver's black over the whole screen after $1" 10 covers_all "$1"
 }
 
-# unlock: closes whatever dialog is open (Escape, until none is), opens the prompt with a key,
-# gives the right (empty) password, and expects the saver to end with status 0.
+# unlock: opens the prompt with a key, gives the right (empty) password, and expects the saver
+# to end with status 0.
 unlock() {
-  local tries=20
-  while dialog_up; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "the saver's dialogs do not close with Escape"
-    xdotool key Escape
-    # The saver may still be taking in the keys typed before.
-    wait_for "the dialog to close" 30 eval '! dialog_up'
-  done
   xdotool key x
   wait_for "the password prompt" 30 dialog_up
   xdotool key Return
@@ -88,6 +97,7 @@ under_attack() {
   xdotool type --delay 1 "$typed_keys"
   kill "$attacker"
   wait "$attacker" 2>/dev/null || true
+  taken_in
 }
 
 # The attacks, one round each.
@@ -156,6 +166,7 @@ case_window_manager_stopped() {
   start_saver
   saver_holds
   xdotool type --delay 1 "$typed_keys"
+  taken_in
   expect_nothing_typed shell
   expect_held "the window manager stopped"
   kill -CONT "$wm_process"
