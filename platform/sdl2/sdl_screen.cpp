@@ -103,12 +103,12 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::s
   SDL_StartTextInput();
   // SDL makes up presses of the modifiers held while the screen opens (a "lock now" shortcut's
   // Ctrl+Alt, still down): they were pressed before the start, and are no input, nor are
-  // their releases.
+  // their releases. Only modifiers: a key typed just after the grabs is input.
   SDL_PumpEvents();
-  int keys = 0;
-  const Uint8* state = SDL_GetKeyboardState(&keys);
-  for (int key = 0; key < keys && key < SDL_NUM_SCANCODES; ++key) {
-    if (state[key] != 0) screen->held_at_start_.set(static_cast<std::size_t>(key));
+  const Uint8* state = SDL_GetKeyboardState(nullptr);
+  for (int key = SDL_SCANCODE_LCTRL; key <= SDL_SCANCODE_MODE; ++key) {
+    const bool modifier = key <= SDL_SCANCODE_RGUI || key == SDL_SCANCODE_MODE;
+    if (modifier && state[key] != 0) screen->held_at_start_.set(static_cast<std::size_t>(key));
   }
   return screen;
 }

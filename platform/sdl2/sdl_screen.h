@@ -94,5 +94,6 @@ class SdlScreen final : public Screen {
   bool held_ = false;  // full screen: the input is held (on X11 by x_hold_, else by SDL)
   bool reports_input_ = true;  // false inside a host's window that holds the input
   bool warped_ = false;        // set_cursor_position() has moved the pointer
-  std::bitset<SDL_NUM_SCANCODES> held_at_start_;  // keys down as the screen opened, until let go
+  // Modifier keys down as the screen opened, until they are let go.
+  std::bitset<SDL_NUM_SCANCODES> held_at_start_;
 };
