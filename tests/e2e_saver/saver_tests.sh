@@ -178,11 +178,13 @@ case_hostile_picture_folder() {
   wait_for_picture 800 600
   local temporary=$KOVASHOW_WINDIR/pictures/curpic\$.tmp
   echo "the user's own file" >"$e2e_work/victim"
-  rm "$temporary"
-  ln -s "$e2e_work/victim" "$temporary"
+  ln -sf "$e2e_work/victim" "$temporary"
   sleep 2.5  # two ticks
-  rm "$temporary" "$KOVASHOW_WINDIR/control.ini" "$KOVASHOW_WINDIR/kovashow.ini"
-  mkfifo "$temporary" "$KOVASHOW_WINDIR/control.ini" "$KOVASHOW_WINDIR/kovashow.ini"
+  rm "$KOVASHOW_WINDIR/control.ini" "$KOVASHOW_WINDIR/kovashow.ini"
+  mkfifo "$KOVASHOW_WINDIR/control.ini" "$KOVASHOW_WINDIR/kovashow.ini"
+  # Renamed over whatever stands there: a tick may write a new curpic$.tmp at any moment.
+  mkfifo "$KOVASHOW_WINDIR/pictures/fifo"
+  mv -f "$KOVASHOW_WINDIR/pictures/fifo" "$temporary"
   sleep 2.5
   expect_running "the planted files"
   xdotool key x
