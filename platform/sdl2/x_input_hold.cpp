@@ -81,20 +81,17 @@ bool OnTop(Display* display, Window root, Window below, Window top) {
 
 std::unique_ptr<XInputHold> XInputHold::Take(SDL_Window* frame, const SDL_Rect& bounds,
                                              std::string& error) {
-  std::unique_ptr<XInputHold> hold(new XInputHold());
   Display* display = nullptr;
-  hold->frame_ = XWindowOf(frame, &display);
-  hold->display_ = display;
-  hold->root_ = DefaultRootWindow(display);
-  hold->bounds_ = bounds;
-  StopFocusEvents(display, hold->frame_);
+  const Window frame_window = XWindowOf(frame, &display);
+  const Window root = DefaultRootWindow(display);
+  StopFocusEvents(display, frame_window);
 
   // Both grabs before anything shows; a grab another client holds is tried again a while.
   bool keyboard_held = false, pointer_held = false;
   const Uint64 give_up = SDL_GetTicks64() + kGrabTimeoutMs;
   for (;;) {
-    keyboard_held = GrabKeyboard(display, hold->root_) == GrabSuccess;
-    pointer_held = GrabPointer(display, hold->root_) == GrabSuccess;
+    keyboard_held = GrabKeyboard(display, root) == GrabSuccess;
+    pointer_held = GrabPointer(display, root) == GrabSuccess;
     if ((keyboard_held && pointer_held) || SDL_GetTicks64() >= give_up) break;
     SDL_Delay(kGrabRetryMs);
   }
@@ -106,6 +103,12 @@ std::unique_ptr<XInputHold> XInputHold::Take(SDL_Window* frame, const SDL_Rect& 
             " (tried for " + std::to_string(kGrabTimeoutMs / 1000) + " s)";
     return nullptr;
   }
+
+  std::unique_ptr<XInputHold> hold(new XInputHold());
+  hold->display_ = display;
+  hold->root_ = root;
+  hold->frame_ = frame_window;
+  hold->bounds_ = bounds;
 
   // Changes on the root, its size among them, reach SDL's queue as SDL_SYSWMEVENTs.
   AddEvents(display, hold->root_, SubstructureNotifyMask | StructureNotifyMask);
