@@ -141,7 +141,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # start_wm [NAME]: a window manager on the display (openbox unless NAME says fluxbox, i3 or
 # xfwm4), managing what opens after it, as on a person's desktop; wm_pid is its process. i3 runs
-# without its bar; xfwm4 on a D-Bus session of its own, without its compositor.
+# without its bar; xfwm4 on a session bus of its own, without its compositor.
 start_wm() {
   local name=${1:-openbox}
   command -v "$name" >/dev/null || fail "$name is missing (./run installs it)"
@@ -152,7 +152,14 @@ start_wm() {
     i3)
       printf '# i3 config file (v4)\nfont pango:monospace 8\n' >"$e2e_work/i3.config"
       set -- i3 -c "$e2e_work/i3.config" ;;
-    xfwm4) set -- dbus-run-session xfwm4 --compositor=off ;;
+    xfwm4)
+      # A session bus of the test's own, stopped with the rest (dbus-run-session, stopped by a
+      # signal, leaves its bus running).
+      dbus-daemon --session --nofork --print-address=3 3>"$e2e_work/bus" 2>/dev/null &
+      e2e_pids+=($!)
+      has_bus() { [ -s "$e2e_work/bus" ]; }
+      wait_for "the session bus" 20 has_bus
+      set -- env DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$e2e_work/bus")" xfwm4 --compositor=off ;;
     *) fail "no window manager $name" ;;
   esac
   # Their settings and caches go to the test's own home.

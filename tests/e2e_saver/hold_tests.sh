@@ -160,16 +160,14 @@ case_notification() {
 # A window manager stopped before the saver starts: nothing waits for it.
 case_window_manager_stopped() {
   desktop "$1"
-  local wm_process=$wm_pid
-  [ "$1" = xfwm4 ] && wm_process=$(pgrep -P "$wm_pid" -x xfwm4)
-  kill -STOP "$wm_process"
+  kill -STOP "$wm_pid"
   start_saver
   saver_holds
   xdotool type --delay 1 "$typed_keys"
   taken_in
   expect_nothing_typed shell
   expect_held "the window manager stopped"
-  kill -CONT "$wm_process"
+  kill -CONT "$wm_pid"
   unlock
   expect_nothing_typed shell
 }
