@@ -1,6 +1,7 @@
 #include "slideshow/picture_preparation.h"
 
 #include <atomic>
+#include <exception>
 #include <future>
 #include <string>
 
@@ -30,15 +31,26 @@ Preparation preparation;
 void PreparePictureFile(const char* picture_path) {
   DropPreparedPicture();
   if (!preparation_enabled) return;
-  preparation.called_off = std::make_shared<std::atomic<bool>>(false);
-  // The path is mapped here, and the cache found: the mapping reads the platform's settings,
-  // the cache's place the environment, which belong to this thread.
-  preparation.result = std::async(std::launch::async, [path = std::string(picture_path),
-                                                       machine_path = MapSystemPath(picture_path),
-                                                       cache = PictureCacheDirectory(),
-                                                       flag = preparation.called_off] {
-    return CachedOrFreshUnpack(cache, path, machine_path, flag.get());
-  });
+  // A preparation that fails (no memory, no thread) is none: the tick then unpacks the picture
+  // itself. Nothing thrown here or on the worker may reach the tick.
+  try {
+    preparation.called_off = std::make_shared<std::atomic<bool>>(false);
+    // The path is mapped here, and the cache found: the mapping reads the platform's settings,
+    // the cache's place the environment, which belong to this thread.
+    preparation.result = std::async(
+        std::launch::async, [path = std::string(picture_path),
+                             machine_path = MapSystemPath(picture_path),
+                             cache = PictureCacheDirectory(),
+                             flag = preparation.called_off]() -> std::unique_ptr<PreparedUnpack> {
+          try {
+            return CachedOrFreshUnpack(cache, path, machine_path, flag.get());
+          } catch (const std::exception&) {
+            return nullptr;
+          }
+        });
+  } catch (const std::exception&) {
+    preparation.result = {};
+  }
 }
 
 std::unique_ptr<PreparedUnpack> TakePreparedPicture() {

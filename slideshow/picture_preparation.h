@@ -10,7 +10,9 @@
 #include "codec/prepared_unpack.h"
 
 // Starts unpacking the picture file at picture_path (the system's path form), after waiting
-// for and dropping any earlier preparation. Nothing happens while preparation is off.
+// for and dropping any earlier preparation. Nothing happens while preparation is off. A
+// preparation that fails (no memory for it, no thread) is none, and throws nothing, here or
+// when it is taken: the tick then unpacks the picture itself.
 void PreparePictureFile(const char* picture_path);
 
 // Waits for the preparation, if any, and hands it over; null when there is none.

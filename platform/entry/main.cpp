@@ -118,10 +118,11 @@ int main(int argc, char** argv) {
     screen = std::make_unique<HeadlessScreen>(kUnusedScreenSide, kUnusedScreenSide);
   } else {
     const DesktopUse use = full_screen ? DesktopUse::Saver : DesktopUse::Dialogs;
-    screen = CreateDesktopScreen(use, host.value_or(HostWindow{}), error);
+    bool input_refused = false;
+    screen = CreateDesktopScreen(use, host.value_or(HostWindow{}), error, input_refused);
     if (!screen) {
       std::fprintf(stderr, "kovashow: %s\n", error.c_str());
-      return 1;
+      return input_refused ? kInputNotHeldExit : 1;
     }
   }
   InstallScreen(screen.get());

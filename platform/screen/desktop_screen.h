@@ -25,6 +25,11 @@ struct HostWindow {
 // saver, full screen on the primary display and, for the dialogs, a 640 x 480 window titled
 // "kovashow set-up" that takes the keyboard focus. Inside a host's window the screen reports no
 // input: the host holds it. Null, with a one-line reason in `error`, when there is no display
-// to open, a variable does not parse or the window named does not exist.
+// to open, a variable does not parse or the window named does not exist; for the saver full
+// screen also when the keyboard and the pointer cannot be held (another program holds either),
+// and then with `input_refused` set.
 std::unique_ptr<Screen> CreateDesktopScreen(DesktopUse use, const HostWindow& host,
-                                            std::string& error);
+                                            std::string& error, bool& input_refused);
+
+// The saver's exit code when it could not hold the keyboard and the pointer: it showed nothing.
+inline constexpr int kInputNotHeldExit = 4;

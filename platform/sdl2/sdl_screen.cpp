@@ -5,9 +5,9 @@
 #include <climits>
 
 #include "platform/sdl2/foreign_window.h"
-#include "platform/sdl2/full_screen_window.h"
 #include "platform/sdl2/input_translation.h"
 #include "platform/sdl2/pointer_query.h"
+#include "platform/screen/input_held_notice.h"
 #include "platform/sdl2/x_errors.h"
 
 namespace {
@@ -26,6 +26,8 @@ void SetHints(const DesktopRequest& request) {
   // Left alone, SDL minimises a grabbed full-screen window on Alt+Tab and lets the keyboard go:
   // a way past the saver's closing check.
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+  // SDL's capture of the pointer while a button is down ends in letting go of every grab.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "kovashow");
   // The software renderer draws into the window's own surface, not through a graphics
   // driver's texture (see MakeRenderer).
@@ -49,40 +51,46 @@ void PaintBlack(SDL_Renderer* renderer) {
   SDL_RenderPresent(renderer);
 }
 
-// A borderless window over the whole of `bounds`, above the others, in the desktop's full-screen
-// state: on X11 the window manager is told before the window shows (see AskForFullScreenOnShow),
-// elsewhere SDL's own full-screen state is taken. Null when SDL cannot make it.
-SdlWindow OpenFullScreenWindow(const std::string& title, const SDL_Rect& bounds) {
-  SdlWindow window(SDL_CreateWindow(title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
+// A borderless window over the whole of `bounds`, not yet shown. Null when SDL cannot make it.
+SdlWindow SaverWindow(const std::string& title, const SDL_Rect& bounds) {
+  return SdlWindow(SDL_CreateWindow(title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
                                         SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR));
-  if (!window) return window;
-  if (!AskForFullScreenOnShow(window.get()) &&
-      SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+}
+
+// SDL's window over `bounds` in the desktop's full-screen state, shown. Null when SDL cannot
+// make it.
+SdlWindow FullScreenWindow(const std::string& title, const SDL_Rect& bounds) {
+  SdlWindow window = SaverWindow(title, bounds);
+  if (!window || SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     return nullptr;
   }
   SDL_ShowWindow(window.get());
   return window;
 }
 
+bool IsX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string(driver) == "x11";
+}
+
 }  // namespace
 
-std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::string& error) {
+std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::string& error,
+                                           bool& input_refused) {
   SetHints(request);
-  // Also before SDL starts: SDL puts back the handler it found there when it ends, before it
-  // closes its connections, and an error still on its way then would end the program.
+  // Before SDL starts: SDL keeps the handler it finds and puts it back as it closes the display.
   IgnoreXProtocolErrors();
   std::unique_ptr<SdlScreen> screen(new SdlScreen());
   if (!screen->video_.started()) {
     error = SdlFailure("SDL cannot open it");
     return nullptr;
   }
-  IgnoreXProtocolErrors();
   screen->start_ticks_ = SDL_GetTicks64();
   bool opened = false;
   switch (request.mode) {
     case DesktopRequest::Mode::FullScreen:
-      opened = screen->open_full_screen(request.title, error);
+      opened = screen->open_full_screen(request.title, error, input_refused);
       break;
     case DesktopRequest::Mode::Windowed:
       opened = screen->open_windowed(request.width, request.height, request.title, error);
@@ -94,51 +102,82 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const DesktopRequest& request, std::s
   }
   if (!opened) return nullptr;
   SDL_StartTextInput();
+  // SDL makes up presses of the modifiers held while the screen opens (a "lock now" shortcut's
+  // Ctrl+Alt, still down): they were pressed before the start, and are no input, nor are
+  // their releases. Only modifiers: a key typed just after the grabs is input.
+  SDL_PumpEvents();
+  const Uint8* state = SDL_GetKeyboardState(nullptr);
+  for (int key = SDL_SCANCODE_LCTRL; key <= SDL_SCANCODE_MODE; ++key) {
+    const bool modifier = key <= SDL_SCANCODE_RGUI || key == SDL_SCANCODE_MODE;
+    if (modifier && state[key] != 0) screen->held_at_start_.set(static_cast<std::size_t>(key));
+  }
   return screen;
 }
 
-bool SdlScreen::open_full_screen(const std::string& title, std::string& error) {
-  const int displays = SDL_GetNumVideoDisplays();
-  if (displays < 1) {
-    error = SdlFailure("no display found");
-    return false;
-  }
-  // The other displays first, so that the frame's window is the last one opened, on top.
-  for (int display = 1; display < displays; ++display) {
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(display, &bounds) == 0 && !open_cover(bounds, title, error)) {
-      return false;
-    }
-  }
+bool SdlScreen::open_full_screen(const std::string& title, std::string& error,
+                                 bool& input_refused) {
   SDL_Rect primary;
-  if (SDL_GetDisplayBounds(0, &primary) != 0) {
+  if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDisplayBounds(0, &primary) != 0) {
     error = SdlFailure("cannot read the primary display's size");
     return false;
   }
   primary.w = std::min(primary.w, kMaxScreenSide);
   primary.h = std::min(primary.h, kMaxScreenSide);
-  window_ = OpenFullScreenWindow(title, primary);
+  frame_.width = primary.w;
+  frame_.height = primary.h;
+  held_ = true;
+  if (!IsX11()) {
+    // The other displays first, so that the frame's window is the last one opened, on top.
+    if (!cover_other_displays(title, error)) return false;
+    window_ = FullScreenWindow(title, primary);
+    if (!window_) {
+      error = SdlFailure("cannot open a full-screen window");
+      return false;
+    }
+    if (!prepare_frame(error)) return false;
+    take_focus();
+    // SDL's grabs hold against a person at the keyboard, not against other programs: no word
+    // to the starter that the input is held.
+    SDL_SetWindowKeyboardGrab(window_.get(), SDL_TRUE);
+    SDL_SetWindowMouseGrab(window_.get(), SDL_TRUE);
+    return true;
+  }
+  // Override-redirect: no window manager stands between the window and the screen.
+  SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+  window_ = SaverWindow(title, primary);
   if (!window_) {
     error = SdlFailure("cannot open a full-screen window");
     return false;
   }
-  frame_.width = primary.w;
-  frame_.height = primary.h;
+  // Events that come to the root window while the grabs are held reach the hold.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  x_hold_ = XInputHold::Take(window_.get(), primary, error);
+  if (!x_hold_) {
+    input_refused = true;
+    return false;
+  }
   if (!prepare_frame(error)) return false;
-  take_focus();
-  SDL_SetWindowKeyboardGrab(window_.get(), SDL_TRUE);
-  SDL_SetWindowMouseGrab(window_.get(), SDL_TRUE);
-  std::vector<SDL_Window*> covers;
-  for (Cover& cover : covers_) covers.push_back(cover.window.get());
-  hold_.emplace(window_.get(), covers);
-  renew_hold();
+  x_hold_->show_backdrop();
+  SDL_ShowWindow(window_.get());
+  x_hold_->shown();
+  AnnounceInputHeld();
+  return true;
+}
+
+bool SdlScreen::cover_other_displays(const std::string& title, std::string& error) {
+  for (int display = 1; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && !open_cover(bounds, title, error)) {
+      return false;
+    }
+  }
   return true;
 }
 
 bool SdlScreen::open_cover(const SDL_Rect& bounds, const std::string& title,
                            std::string& error) {
   Cover cover;
-  cover.window = OpenFullScreenWindow(title, bounds);
+  cover.window = FullScreenWindow(title, bounds);
   if (cover.window) cover.renderer = MakeRenderer(cover.window.get());
   if (!cover.renderer) {
     error = SdlFailure("cannot cover a second display");
@@ -229,12 +268,6 @@ void SdlScreen::take_focus() {
   SDL_SetWindowInputFocus(window_.get());
 }
 
-void SdlScreen::renew_hold() {
-  hold_lost_ = false;
-  hold_->take();
-  next_renewal_ms_ = now_ms() + InputHold::kRenewMs;
-}
-
 void SdlScreen::present(const RECT& dirty) {
   const int left = std::max<int>(dirty.left, 0);
   const int top = std::max<int>(dirty.top, 0);
@@ -278,15 +311,12 @@ std::uint64_t SdlScreen::now_ms() const { return SDL_GetTicks64() - start_ticks_
 std::vector<InputEvent> SdlScreen::wait_for_input(std::optional<std::uint64_t> deadline_ms) {
   std::vector<InputEvent> input;
   for (;;) {
-    // A held screen also wakes when its hold is due for renewal.
-    std::optional<std::uint64_t> wake = deadline_ms;
-    if (hold_) wake = std::min(deadline_ms.value_or(UINT64_MAX), next_renewal_ms_);
     SDL_Event event;
     bool got = false;
-    if (!wake) {
+    if (!deadline_ms) {
       got = SDL_WaitEvent(&event) != 0;
-    } else if (std::uint64_t now = now_ms(); now < *wake) {
-      const std::uint64_t wait = std::min<std::uint64_t>(*wake - now, INT_MAX);
+    } else if (std::uint64_t now = now_ms(); now < *deadline_ms) {
+      const std::uint64_t wait = std::min<std::uint64_t>(*deadline_ms - now, INT_MAX);
       got = SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0;
     } else {
       got = SDL_PollEvent(&event) != 0;
@@ -305,15 +335,23 @@ std::vector<InputEvent> SdlScreen::wait_for_input(std::optional<std::uint64_t> d
         input.push_back(lost);
       }
     }
-    if (hold_ && (hold_lost_ || now_ms() >= next_renewal_ms_)) renew_hold();
     if (!input.empty()) return input;
     if (deadline_ms && now_ms() >= *deadline_ms) return input;
   }
 }
 
 void SdlScreen::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
-  if (event.type == SDL_WINDOWEVENT && hold_ && event.window.event != SDL_WINDOWEVENT_CLOSE) {
-    handle_held_window_event(event.window);
+  if (event.type == SDL_SYSWMEVENT) {
+    if (x_hold_ && event.syswm.msg != nullptr) x_hold_->handle(*event.syswm.msg);
+    return;
+  }
+  if (event.type == SDL_WINDOWEVENT && held_ && event.window.event != SDL_WINDOWEVENT_CLOSE) {
+    // On X11 the hold keeps the window where it is; only drawing afresh is left to do.
+    if (x_hold_) {
+      handle_window_event(event.window);
+    } else {
+      handle_held_window_event(event.window);
+    }
     return;
   }
   if (event.type == SDL_WINDOWEVENT) {
@@ -337,6 +375,11 @@ void SdlScreen::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
     }
     return;
   }
+  if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
+      held_at_start_.test(event.key.keysym.scancode)) {
+    if (event.type == SDL_KEYUP) held_at_start_.reset(event.key.keysym.scancode);
+    return;
+  }
   POINT position{0, 0};
   if (event.type == SDL_MOUSEMOTION) {
     position = frame_point(event.motion.windowID, event.motion.x, event.motion.y);
@@ -348,9 +391,6 @@ void SdlScreen::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
 
 void SdlScreen::handle_held_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      hold_lost_ = true;  // SDL has let go of the grabs
-      return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       // A cover took the focus: it belongs to the frame's window.
       if (event.windowID != SDL_GetWindowID(window_.get())) take_focus();
@@ -360,7 +400,6 @@ void SdlScreen::handle_held_window_event(const SDL_WindowEvent& event) {
       if (event.windowID == SDL_GetWindowID(window_.get())) {
         SDL_RestoreWindow(window_.get());
         SDL_ShowWindow(window_.get());
-        hold_lost_ = true;
       }
       return;
     default:

@@ -1,5 +1,6 @@
 // Input from the screen, turned into the messages the platform makes of it: keys to the focus
-// (or the active window when nothing has the focus), mouse messages to the window under the
+// (or the active window when nothing has the focus; Ctrl+Esc is the task-list command to the
+// active window), mouse messages to the window under the
 // cursor or to the capture, with WM_SETCURSOR and click activation on the way.
 #include <algorithm>
 #include <cstdlib>
@@ -42,6 +43,12 @@ void Key(const InputEvent& e) {
   NoteKeyTransition(e.vk, down);
   HWND target = KeyboardTarget();
   if (!target) return;
+  if (down && e.vk == VK_ESCAPE && e.control && !e.alt) {
+    // Ctrl+Esc is the system's: it asks the active window for the task list, and the key
+    // itself goes nowhere.
+    if (s.active) Deliver(s.active, WM_SYSCOMMAND, SC_TASKLIST, 0);
+    return;
+  }
   bool system = e.alt || e.vk == VK_MENU || e.vk == VK_F10;
   // Repeat count 1; the character typed rides in the scan-code byte for TranslateMessage.
   DWORD lparam = 1u | (static_cast<DWORD>(e.character) << 16);

@@ -17,6 +17,19 @@ e2e_descendants() {
   done
 }
 
+# stop_process PID: SIGTERM, and SIGKILL when it has not ended 5 s later (fluxbox can hang in
+# its shutdown).
+stop_process() {
+  kill "$1" 2>/dev/null || return 0
+  local tries=100
+  while kill -0 "$1" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || { kill -KILL "$1" 2>/dev/null; break; }
+    sleep 0.05
+  done
+  wait "$1" 2>/dev/null || true
+}
+
 e2e_cleanup() {
   local i rest pid
   # Taken before anything ends: a program a started one started (the saver kovashow-idle runs)
@@ -24,17 +37,10 @@ e2e_cleanup() {
   rest=$(e2e_descendants $$)
   # The last started first: the programs under test before their X server.
   for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
-    kill "${e2e_pids[i]}" 2>/dev/null || true
-    wait "${e2e_pids[i]}" 2>/dev/null || true
+    stop_process "${e2e_pids[i]}"
   done
-  for pid in $rest; do kill "$pid" 2>/dev/null || true; done
-  # Gone before their files go (10 s each at most).
-  for pid in $rest; do
-    for ((i = 0; i < 100; i++)); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-  done
+  # Gone before their files go.
+  for pid in $rest; do stop_process "$pid"; done
   # E2E_KEEP=1 keeps the screenshots and logs, to look at after a failure.
   if [ -n "${E2E_KEEP:-}" ]; then echo "kept $e2e_work" >&2; else rm -rf "$e2e_work"; fi
 }
@@ -147,13 +153,35 @@ grabs() { "$E2E_X_PROBE" grabs | tr '\n' ' '; }
 # cpu_ticks PID: user plus system time the process has used, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# start_wm: openbox on the display, managing what opens after it, as on a person's desktop.
+# start_wm [NAME]: a window manager on the display (openbox unless NAME says fluxbox, i3 or
+# xfwm4), managing what opens after it, as on a person's desktop; wm_pid is its process. i3 runs
+# without its bar; xfwm4 on a session bus of its own, without its compositor.
 start_wm() {
-  command -v openbox >/dev/null || fail "openbox is missing (./run installs it)"
-  openbox --sm-disable >"$e2e_work/openbox.log" 2>&1 &
-  e2e_pids+=($!)
+  local name=${1:-openbox}
+  command -v "$name" >/dev/null || fail "$name is missing (./run installs it)"
+  mkdir -p "$e2e_work/home"
+  case $name in
+    openbox) set -- openbox --sm-disable ;;
+    fluxbox) set -- fluxbox ;;
+    i3)
+      printf '# i3 config file (v4)\nfont pango:monospace 8\n' >"$e2e_work/i3.config"
+      set -- i3 -c "$e2e_work/i3.config" ;;
+    xfwm4)
+      # A session bus of the test's own, stopped with the rest (dbus-run-session, stopped by a
+      # signal, leaves its bus running).
+      dbus-daemon --session --nofork --print-address=3 3>"$e2e_work/bus" 2>/dev/null &
+      e2e_pids+=($!)
+      has_bus() { [ -s "$e2e_work/bus" ]; }
+      wait_for "the session bus" 20 has_bus
+      set -- env DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$e2e_work/bus")" xfwm4 --compositor=off ;;
+    *) fail "no window manager $name" ;;
+  esac
+  # Their settings and caches go to the test's own home.
+  HOME=$e2e_work/home "$@" >"$e2e_work/$name.log" 2>&1 &
+  wm_pid=$!
+  e2e_pids+=("$wm_pid")
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  wait_for "openbox to manage the screen" 20 wm_running
+  wait_for "$name to manage the screen" 20 wm_running
 }
 
 # start_shell NAME: an xterm titled NAME whose shell writes every byte typed into it, at once,

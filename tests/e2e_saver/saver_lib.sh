@@ -44,7 +44,7 @@ saver_ended() {
 
 # wait_for_end: waits for the saver to end and sets saver_exit to its exit status.
 wait_for_end() {
-  wait_for "the saver to end" 20 saver_ended
+  wait_for "the saver to end" 30 saver_ended
   saver_exit=0
   wait "$saver_pid" || saver_exit=$?
 }

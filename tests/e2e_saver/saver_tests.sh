@@ -178,11 +178,13 @@ case_hostile_picture_folder() {
   wait_for_picture 800 600
   local temporary=$KOVASHOW_WINDIR/pictures/curpic\$.tmp
   echo "the user's own file" >"$e2e_work/victim"
-  rm "$temporary"
-  ln -s "$e2e_work/victim" "$temporary"
+  ln -sf "$e2e_work/victim" "$temporary"
   sleep 2.5  # two ticks
-  rm "$temporary" "$KOVASHOW_WINDIR/control.ini" "$KOVASHOW_WINDIR/kovashow.ini"
-  mkfifo "$temporary" "$KOVASHOW_WINDIR/control.ini" "$KOVASHOW_WINDIR/kovashow.ini"
+  rm "$KOVASHOW_WINDIR/control.ini" "$KOVASHOW_WINDIR/kovashow.ini"
+  mkfifo "$KOVASHOW_WINDIR/control.ini" "$KOVASHOW_WINDIR/kovashow.ini"
+  # Renamed over whatever stands there: a tick may write a new curpic$.tmp at any moment.
+  mkfifo "$KOVASHOW_WINDIR/pictures/fifo"
+  mv -f "$KOVASHOW_WINDIR/pictures/fifo" "$temporary"
   sleep 2.5
   expect_running "the planted files"
   xdotool key x
@@ -262,11 +264,11 @@ case_popup_under_window_manager() {
   protect
   start_saver
   wait_for_picture 1024 768 >/dev/null
-  # The window manager holds the saver's window in its full-screen state, above every other.
+  # The saver's window is override-redirect: the window manager neither manages nor stacks it.
   local saver_window
   saver_window=$(xdotool search --sync --name '^kovashow$' | head -n1)
-  xprop -id "$saver_window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
-    fail "the window manager does not hold the saver full screen: $(xprop -id "$saver_window" _NET_WM_STATE)"
+  xwininfo -id "$saver_window" | grep -q 'Override Redirect State: yes' ||
+    fail "the saver's window is managed by the window manager"
   start_shell popup
   xdotool type "echo typed"
   xdotool key Return

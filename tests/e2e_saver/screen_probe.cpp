@@ -138,7 +138,9 @@ bool Run(Screen& screen, const std::string& line) {
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::string error;
-  std::unique_ptr<Screen> screen = CreateDesktopScreen(DesktopUse::Saver, HostWindow{}, error);
+  bool input_refused = false;
+  std::unique_ptr<Screen> screen =
+      CreateDesktopScreen(DesktopUse::Saver, HostWindow{}, error, input_refused);
   if (!screen) {
     std::fprintf(stderr, "screen_probe: %s\n", error.c_str());
     return 2;

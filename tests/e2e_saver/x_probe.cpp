@@ -7,6 +7,12 @@
 //   x_probe window WIDTHxHEIGHT+X+Y
 //                    maps a plain window there, as a screen-saver host's preview pane, prints
 //                    its id as "0x..." once it shows, and keeps it until killed
+//   x_probe push-down ID
+//                    lowers the window ID below all others, moves it to (100, 100) and makes
+//                    it 200 x 200, as another client may do to any window
+//   x_probe hold-keyboard
+//                    grabs the keyboard, as an open menu does, prints "held" once it has it,
+//                    and keeps it until killed; exits 1 when the grab is refused
 // Exits 2 when the display cannot be opened.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -77,13 +84,36 @@ int ShowWindow(Display* display, const char* geometry) {
   for (;;) pause();
 }
 
+int PushDown(Display* display, const char* id) {
+  const Window window = std::strtoul(id, nullptr, 0);
+  XLowerWindow(display, window);
+  XMoveResizeWindow(display, window, 100, 100, 200, 200);
+  XSync(display, False);
+  return 0;
+}
+
+int HoldKeyboard(Display* display) {
+  if (XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                    CurrentTime) != GrabSuccess) {
+    std::fprintf(stderr, "x_probe: the keyboard grab was refused\n");
+    return 1;
+  }
+  std::printf("held\n");
+  std::fflush(stdout);
+  for (;;) pause();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool window = argc == 3 && std::strcmp(argv[1], "window") == 0;
-  if (!window &&
-      (argc != 2 || (std::strcmp(argv[1], "cursor") != 0 && std::strcmp(argv[1], "grabs") != 0))) {
-    std::fprintf(stderr, "usage: x_probe cursor|grabs|window WIDTHxHEIGHT+X+Y\n");
+  const bool push_down = argc == 3 && std::strcmp(argv[1], "push-down") == 0;
+  const bool one_word = argc == 2 && (std::strcmp(argv[1], "cursor") == 0 ||
+                                      std::strcmp(argv[1], "grabs") == 0 ||
+                                      std::strcmp(argv[1], "hold-keyboard") == 0);
+  if (!window && !push_down && !one_word) {
+    std::fprintf(stderr,
+                 "usage: x_probe cursor|grabs|hold-keyboard|window WIDTHxHEIGHT+X+Y|push-down ID\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -92,6 +122,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (window) return ShowWindow(display, argv[2]);
+  if (push_down) return PushDown(display, argv[2]);
+  if (std::strcmp(argv[1], "hold-keyboard") == 0) return HoldKeyboard(display);
   const int result = std::strcmp(argv[1], "cursor") == 0 ? ReportCursor(display)
                                                          : ReportGrabs(display);
   XCloseDisplay(display);

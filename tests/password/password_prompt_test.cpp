@@ -154,10 +154,12 @@ TEST_F(password_prompt, PromptIsCentredOverTheDisabledSaver) {
   EXPECT_FALSE(CheckSaverPassword(saver_));
 }
 
-// Alt+F4, the system menu's greyed Close, the task list, hot keys and window switching do
-// nothing while the prompt is up, nor does the display losing the focus; Cancel ends it.
+// Alt+F4, the system menu's greyed Close, the task list (Ctrl+Esc among its ways), hot keys and
+// window switching do nothing while the prompt is up, nor does the display losing the focus;
+// Cancel ends it.
 TEST_F(password_prompt, PromptSwallowsClosingAndSwitching) {
   HWND prompt = 0;
+  bool still_up = false;  // the steps after the attempts ran: the prompt was still there
   user()
       .then([&] { prompt = ActiveDialog(); })
       .alt_key(VK_F4)
@@ -170,8 +172,14 @@ TEST_F(password_prompt, PromptSwallowsClosingAndSwitching) {
           PostMessage(prompt, WM_SYSCOMMAND, command, 0);
         }
       })
+      .then([&] {
+        InputEvent escape = input_events::KeyDown(VK_ESCAPE, 0x1B, false, session().now_ms());
+        escape.control = true;
+        session().script(escape);
+      })
       .then([&] { session().focus_lost(); })
       .then([&] {
+        still_up = true;
         EXPECT_EQ(ActiveDialog(), prompt);
         EXPECT_TRUE(IsPrompt(prompt));
         const HMENU menu = GetSystemMenu(prompt, FALSE);
@@ -181,6 +189,7 @@ TEST_F(password_prompt, PromptSwallowsClosingAndSwitching) {
       })
       .click(IDCANCEL);
   EXPECT_FALSE(CheckSaverPassword(saver_));
+  EXPECT_TRUE(still_up);
   EXPECT_FALSE(IsWindow(prompt));
 }
 

@@ -78,6 +78,19 @@ TEST_F(user_input, AltF4ClosesTheWindowThroughTheSystemCommand) {
   EXPECT_FALSE(IsWindow(window));
 }
 
+TEST_F(user_input, CtrlEscAsksTheActiveWindowForTheTaskListInsteadOfAKey) {
+  InputEvent escape = KeyDown(VK_ESCAPE, 0x1B, false, 0);
+  escape.control = true;
+  session.script(escape);
+  session.run_for(0);
+  EXPECT_EQ(Log().count(window, WM_KEYDOWN), 0u);
+  std::vector<WPARAM> commands;
+  for (const LoggedMessage& m : Log().messages) {
+    if (m.window == window && m.message == WM_SYSCOMMAND) commands.push_back(m.wparam);
+  }
+  EXPECT_EQ(commands, (std::vector<WPARAM>{SC_TASKLIST}));
+}
+
 TEST_F(user_input, AltSpaceOpensTheSystemMenu) {
   static std::vector<std::pair<WPARAM, LPARAM>> requests;
   requests.clear();
