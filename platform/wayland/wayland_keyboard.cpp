@@ -1,0 +1,91 @@
+#include "platform/wayland/wayland_keyboard.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include "platform/kernel/ansi_charset.h"
+#include "platform/wayland/key_translation.h"
+
+namespace {
+
+// Evdev key codes are XKB key codes less 8.
+constexpr std::uint32_t kXkbKeycodeOffset = 8;
+
+bool IsModifier(WORD vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
+}  // namespace
+
+WaylandKeyboard::WaylandKeyboard() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
+
+WaylandKeyboard::~WaylandKeyboard() {
+  replace(nullptr);
+  if (context_ != nullptr) xkb_context_unref(context_);
+}
+
+void WaylandKeyboard::replace(xkb_keymap* keymap) {
+  if (state_ != nullptr) xkb_state_unref(state_);
+  if (keymap_ != nullptr) xkb_keymap_unref(keymap_);
+  keymap_ = keymap;
+  state_ = keymap != nullptr ? xkb_state_new(keymap) : nullptr;
+}
+
+bool WaylandKeyboard::take_keymap(int fd, std::uint32_t size) {
+  xkb_keymap* keymap = nullptr;
+  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (text == MAP_FAILED || context_ == nullptr) return false;
+  // The text ends with a zero byte, which the size counts.
+  keymap = xkb_keymap_new_from_buffer(context_, static_cast<const char*>(text), size - 1,
+                                      XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  munmap(text, size);
+  if (keymap == nullptr) return false;
+  replace(keymap);
+  return true;
+}
+
+bool WaylandKeyboard::use_layout(const char* layout) {
+  if (context_ == nullptr) return false;
+  const xkb_rule_names names = {nullptr, nullptr, layout, nullptr, nullptr};
+  xkb_keymap* keymap = xkb_keymap_new_from_names(context_, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  if (keymap == nullptr) return false;
+  replace(keymap);
+  return true;
+}
+
+void WaylandKeyboard::set_modifiers(std::uint32_t depressed, std::uint32_t latched,
+                                    std::uint32_t locked, std::uint32_t group) {
+  if (state_ != nullptr) xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+}
+
+bool WaylandKeyboard::active(const char* modifier) const {
+  return state_ != nullptr &&
+         xkb_state_mod_name_is_active(state_, modifier, XKB_STATE_MODS_EFFECTIVE) > 0;
+}
+
+bool WaylandKeyboard::shift() const { return active(XKB_MOD_NAME_SHIFT); }
+bool WaylandKeyboard::control() const { return active(XKB_MOD_NAME_CTRL); }
+
+void WaylandKeyboard::key(std::uint32_t evdev_code, bool pressed, std::uint64_t time_ms,
+                          std::vector<InputEvent>& out) {
+  if (state_ == nullptr) return;
+  const xkb_keycode_t keycode = evdev_code + kXkbKeycodeOffset;
+  InputEvent event;
+  event.kind = pressed ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+  event.vk = VirtualKeyOfKeysym(xkb_state_key_get_one_sym(state_, keycode), evdev_code);
+  event.shift = shift();
+  event.control = control();
+  // Releasing Alt itself still counts as a key of the Alt chord, as the platform reports it.
+  event.alt = active(XKB_MOD_NAME_ALT) || (!pressed && event.vk == VK_MENU);
+  event.time_ms = time_ms;
+  if (pressed) {
+    event.character = ControlCharacterOfKey(event.vk, event.control, event.alt);
+    if (event.character == 0 && !IsModifier(event.vk)) {
+      const std::uint32_t typed = xkb_state_key_get_utf32(state_, keycode);
+      // Control characters other than the platform's own are not typed text.
+      if (typed >= 0x20 && typed != 0x7F) event.character = AnsiFromUnicode(typed);
+    }
+  }
+  out.push_back(event);
+  // The modifiers follow the compositor's word (set_modifiers), which comes after the key.
+}
