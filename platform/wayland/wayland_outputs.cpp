@@ -119,13 +119,15 @@ void WaylandScreen::cover(Output& output) {
                                                        ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
     zwlr_layer_surface_v1_set_exclusive_zone(output.layer, -1);
     zwlr_layer_surface_v1_set_keyboard_interactivity(output.layer, 1);
+    // A layer surface asks for its configure with a commit that has no buffer; a lock surface
+    // is configured at once, and must not be committed before that.
+    wl_surface_commit(output.surface);
   }
   // The compositor's own key bindings do not reach past the saver where it can be asked.
   if (shortcuts_inhibit_ != nullptr && seat_ != nullptr) {
     output.inhibitor = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(
         shortcuts_inhibit_, output.surface, seat_);
   }
-  wl_surface_commit(output.surface);
 }
 
 void WaylandScreen::uncover(Output& output) {

@@ -76,6 +76,11 @@ CONF
   export XDG_RUNTIME_DIR=$wl_runtime WAYLAND_DISPLAY=wayland-1
   SWAYSOCK=$(ls "$wl_runtime"/sway-ipc.*.sock)
   export SWAYSOCK
+  # A headless sway has no keyboard until a virtual one comes; one that stays for the test's
+  # whole run keeps the seat's keyboard there, as on a real desktop, so that a client does not
+  # get it anew (and may miss its first key) with every wtype.
+  wtype -s 3600000 &
+  e2e_pids+=($!)
   local got
   got=$(swaymsg -t get_version -r | grep -o '"human_readable": "[^"]*"')
   case "$got" in *"\"$version"*) ;; *) fail "sway $version was asked for, $got runs" ;; esac
@@ -101,9 +106,7 @@ wl_shot() {
 # all_black FILE: every pixel of the picture is black.
 all_black() { [ "$(convert "$1" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ]; }
 
-# wl_key KEY...: each KEY pressed and released on a virtual keyboard (wtype -k). The first key
-# of a new virtual keyboard can be lost while the compositor takes its keymap, so a Shift goes
-# first; Shift alone is a key press that ends an unprotected saver as any other key does.
+# wl_key KEY...: each KEY pressed and released (wtype -k).
 wl_key() {
   local arguments=() key
   for key in "$@"; do arguments+=(-k "$key"); done

@@ -1,0 +1,138 @@
+# The saver on headless sway: bash saver_tests.sh CASE VERSION, VERSION 1.7 (this machine's
+# sway: layer-shell overlays) or 1.10 (the Debian 13 root's: the session lock as well).
+source "$(dirname "$0")/wayland_lib.sh"
+
+# expect_picture_on OUTPUT WIDTH HEIGHT: waits until OUTPUT shows the picture centred.
+expect_picture_on() {
+  local left top
+  left=$(picture_left "$2" "$3")
+  top=$(picture_top "$2" "$3")
+  picture_seen() {
+    saver_ended && fail "the saver ended before it showed a picture: $(cat "$e2e_work/saver.err")"
+    shows_picture "$(wl_shot "$1" "$1")" "$left" "$top"
+  }
+  wait_for "the picture on $1" 10 picture_seen "$1"
+}
+
+output_black() { all_black "$(wl_shot "$1" "$1")"; }
+
+# shell_on OUTPUT NAME: a logging shell (start_wl_shell) on OUTPUT's workspace, so that what
+# the output shows is not black when nothing covers it.
+shell_on() {
+  swaymsg "focus output $1" >/dev/null
+  start_wl_shell "$2"
+}
+
+# Every output is covered: the picture on the first, black on the second, and black on a
+# third plugged in while the saver runs, where a shell shows once the saver has gone. A key
+# ends the saver with status 0.
+case_every_output() {
+  start_sway "$1"
+  swaymsg create_output >/dev/null
+  shell_on HEADLESS-2 second
+  make_catalogue 30
+  start_saver
+  expect_picture_on HEADLESS-1 800 600
+  wait_for "black on HEADLESS-2" 10 output_black HEADLESS-2
+  swaymsg create_output >/dev/null
+  shell_on HEADLESS-3 third
+  wait_for "the new output HEADLESS-3 covered" 10 output_black HEADLESS-3
+  expect_running "an output plugged in"
+  wl_key x
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after a key the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
+  output_black HEADLESS-3 && fail "HEADLESS-3 is black also without the saver: the check proves nothing"
+  expect_nothing_typed second
+  expect_nothing_typed third
+}
+
+protect() { echo 'PWProtected=1' >>"$KOVASHOW_WINDIR/control.ini"; }
+
+# shows_no_shell FILE: not one pixel of the logging shell's background (foot's #111111).
+shows_no_shell() {
+  [ "$(convert "$1" -fill white +opaque '#111111' -fill black -opaque '#111111' -negate \
+        -format '%[fx:mean*w*h]' info:)" = 0 ]
+}
+
+# super_2: the compositor's binding to workspace 2.
+super_2() { wtype -M logo -k 2 -m logo; }
+
+# The session locked: the compositor's workspace binding and typed text reach nothing behind the
+# saver, and the screenshot shows only the saver; a wrong password is refused, the right (empty)
+# one ends the saver with status 0, and the shell behind takes keys again.
+case_locked() {
+  start_sway "$1"
+  start_wl_shell behind
+  make_catalogue 30
+  protect
+  start_saver
+  expect_picture_on HEADLESS-1 800 600
+  super_2
+  wl_type abc
+  wl_key Return
+  sleep 1  # time for anything typed to arrive where it should not
+  [ "$(focused_workspace)" = 1 ] || fail "Super+2 showed workspace $(focused_workspace) under the lock"
+  expect_nothing_typed behind
+  shows_no_shell "$(wl_shot locked)" || fail "the shell behind the lock shows on the screen"
+  expect_running "a wrong password"
+  wl_key Return  # leaves the incorrect-password box
+  wl_key x
+  sleep 0.5
+  wl_key Return
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after the right password the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
+  typed_reaches_shell() { wl_type k; grep -q k "$e2e_work/behind.typed"; }
+  wait_for "the shell to take keys after the unlock" 10 typed_reaches_shell
+}
+
+# Killed while locked, the session stays locked: keys and the workspace binding reach nothing;
+# a second saver takes the lock over and the right password ends it.
+case_killed_stays_locked() {
+  start_sway "$1"
+  start_wl_shell behind
+  make_catalogue 30
+  protect
+  start_saver
+  expect_picture_on HEADLESS-1 800 600
+  kill -KILL "$saver_pid"
+  wait_for_end
+  super_2
+  wl_type abc
+  wl_key Return
+  sleep 1
+  [ "$(focused_workspace)" = 1 ] || fail "Super+2 showed workspace $(focused_workspace) after the saver died"
+  expect_nothing_typed behind
+  shows_no_shell "$(wl_shot abandoned)" || fail "the shell shows once the saver died"
+  start_saver
+  expect_picture_on HEADLESS-1 800 600
+  wl_key x
+  sleep 0.5
+  wl_key Return
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "the second saver's exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
+  typed_reaches_shell() { wl_type k; grep -q k "$e2e_work/behind.typed"; }
+  wait_for "the shell to take keys after the unlock" 10 typed_reaches_shell
+}
+
+# Another locker holds the session (here a saver of another Windows directory, which the
+# one-saver rule does not stop): the second says so and ends with status 4; the first goes on.
+case_another_locker() {
+  start_sway "$1"
+  make_catalogue 30
+  protect
+  start_saver
+  expect_picture_on HEADLESS-1 800 600
+  local first_pid=$saver_pid
+  mkdir "$e2e_work/other"
+  cp "$KOVASHOW_WINDIR"/*.ini "$e2e_work/other/"
+  KOVASHOW_WINDIR=$e2e_work/other start_saver
+  wait_for_end
+  [ "$saver_exit" = 4 ] || fail "the second locker's exit status is $saver_exit"
+  grep -q "another program has locked the session" "$e2e_work/saver.err" ||
+    fail "the second locker did not say why: $(cat "$e2e_work/saver.err")"
+  saver_pid=$first_pid
+  expect_running "a second locker"
+  expect_picture_on HEADLESS-1 800 600
+}
+
+"case_$1" "$2"
