@@ -1,9 +1,11 @@
 // kovashow-idle: the part of the platform that starts the current screen saver. While
-// ScreenSaveActive is 1 it starts the saver SCRNSAVE.EXE names with "/s" once the X server has
-// seen no input for ScreenSaveTimeOut seconds, waits for it to end, and counts again from the
-// next input. It sleeps in poll() between checks: it wakes when the timeout can next be due,
-// when a file of the Windows directory changes (then it reads the settings afresh), and, only
-// after a saver that ended with no input since, once a second until input comes.
+// ScreenSaveActive is 1 it starts the saver SCRNSAVE.EXE names with "/s" once the desktop (the
+// Wayland compositor or the X server, see IdleSource) has seen no input for ScreenSaveTimeOut
+// seconds, waits for it to end, and counts again from the next input. It sleeps in poll()
+// between checks: it wakes when the timeout can next be due, when a file of the Windows
+// directory changes (then it reads the settings afresh), and, only after a saver that ended
+// with no input since, once a second until input comes. On Wayland the compositor's
+// notifications wake it instead: as the timeout passes and as input comes after it.
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,7 +23,7 @@
 
 #include "platform/idle/idle_settings.h"
 #include "platform/idle/settings_watch.h"
-#include "platform/idle/x_idle_time.h"
+#include "platform/idle/idle_source.h"
 #include "platform/kernel/windows_directory.h"
 
 extern char** environ;
@@ -92,9 +94,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kovashow-idle: takes no arguments (see kovashow-idle --help)\n");
     return 2;
   }
-  XIdleTime idle;
-  if (!idle.error().empty()) {
-    std::fprintf(stderr, "kovashow-idle: %s\n", idle.error().c_str());
+  std::string error;
+  const std::unique_ptr<IdleSource> idle = OpenIdleSource(error);
+  if (!idle) {
+    std::fprintf(stderr, "kovashow-idle: %s\n", error.c_str());
     return 1;
   }
   const std::string own_directory = OwnDirectory();
@@ -113,22 +116,25 @@ int main(int argc, char** argv) {
     int wait_ms = -1;  // nothing to start: only a change of the settings can wake it
     if (!saver.empty()) {
       const std::uint64_t timeout_ms = std::uint64_t{settings.timeout_seconds} * 1000;
-      const std::uint64_t idle_ms = idle.idle_ms();
+      idle->watch_for(timeout_ms);
+      const std::uint64_t idle_ms = idle->idle_ms();
       if (!armed && idle_ms < timeout_ms) armed = true;
       if (armed && idle_ms >= timeout_ms) {
         RunSaver(saver);
-        armed = idle.idle_ms() < timeout_ms;
+        armed = idle->idle_ms() < timeout_ms;
         continue;
       }
       wait_ms = armed ? static_cast<int>(std::min<std::uint64_t>(timeout_ms - idle_ms, INT_MAX))
                       : kInputLookMs;
+      // A source that notifies wakes the loop itself when the timeout passes or input comes.
+      if (idle->notifies()) wait_ms = -1;
     }
-    pollfd watched[2] = {{idle.fd(), POLLIN, 0}, {watch.fd(), POLLIN, 0}};
+    pollfd watched[2] = {{idle->fd(), POLLIN, 0}, {watch.fd(), POLLIN, 0}};
     if (poll(watched, 2, wait_ms) < 0 && errno != EINTR) {
       std::perror("kovashow-idle: poll");
       return 1;
     }
-    if (watched[0].revents != 0) idle.drain();
+    if (watched[0].revents != 0) idle->drain();
     if (watch.take_changes()) {
       if (IdleSettings now = ReadIdleSettings(); now != settings) {
         settings = std::move(now);

@@ -1,0 +1,91 @@
+#include "platform/idle/wayland_idle_time.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/wayland/ext-idle-notify-v1-client.h"
+
+namespace {
+
+[[noreturn]] void CompositorGone() {
+  std::fprintf(stderr, "kovashow-idle: the Wayland compositor went away; ending\n");
+  std::exit(1);
+}
+
+}  // namespace
+
+WaylandIdleTime::WaylandIdleTime() {
+  display_ = wl_display_connect(nullptr);
+  if (display_ == nullptr) {
+    error_ = "cannot connect to the Wayland compositor";
+    return;
+  }
+  registry_ = wl_display_get_registry(display_);
+  static const wl_registry_listener listener = {&WaylandIdleTime::Global,
+                                                &WaylandIdleTime::GlobalRemove};
+  wl_registry_add_listener(registry_, &listener, this);
+  if (wl_display_roundtrip(display_) < 0) CompositorGone();
+  if (notifier_ == nullptr || seat_ == nullptr) {
+    error_ = "the Wayland compositor tells no idle time (no ext-idle-notify-v1)";
+  }
+}
+
+WaylandIdleTime::~WaylandIdleTime() {
+  if (display_ == nullptr) return;
+  if (notification_ != nullptr) ext_idle_notification_v1_destroy(notification_);
+  wl_display_disconnect(display_);
+}
+
+void WaylandIdleTime::Global(void* data, wl_registry* registry, std::uint32_t name,
+                             const char* interface, std::uint32_t) {
+  auto* self = static_cast<WaylandIdleTime*>(data);
+  const std::string_view kind = interface;
+  if (kind == ext_idle_notifier_v1_interface.name) {
+    self->notifier_ = static_cast<ext_idle_notifier_v1*>(
+        wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+  } else if (kind == wl_seat_interface.name && self->seat_ == nullptr) {
+    self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+  }
+}
+
+void WaylandIdleTime::Idled(void* data, ext_idle_notification_v1*) {
+  static_cast<WaylandIdleTime*>(data)->idle_since_ = std::chrono::steady_clock::now();
+}
+
+void WaylandIdleTime::Resumed(void* data, ext_idle_notification_v1*) {
+  static_cast<WaylandIdleTime*>(data)->idle_since_.reset();
+}
+
+int WaylandIdleTime::fd() const { return wl_display_get_fd(display_); }
+
+void WaylandIdleTime::drain() {
+  if (wl_display_dispatch(display_) < 0) CompositorGone();
+}
+
+std::uint64_t WaylandIdleTime::idle_ms() {
+  // Whatever came meanwhile, without waiting for more.
+  if (wl_display_dispatch_pending(display_) < 0 || wl_display_flush(display_) < 0) {
+    CompositorGone();
+  }
+  if (!idle_since_) return 0;
+  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - *idle_since_);
+  return timeout_ms_ + static_cast<std::uint64_t>(std::max<std::int64_t>(since.count(), 0));
+}
+
+void WaylandIdleTime::watch_for(std::uint64_t timeout_ms) {
+  if (notification_ != nullptr && timeout_ms == timeout_ms_) return;
+  if (notification_ != nullptr) ext_idle_notification_v1_destroy(notification_);
+  timeout_ms_ = timeout_ms;
+  idle_since_.reset();
+  const auto timeout = static_cast<std::uint32_t>(std::min<std::uint64_t>(timeout_ms, UINT32_MAX));
+  notification_ = ext_idle_notifier_v1_get_idle_notification(notifier_, timeout, seat_);
+  static const ext_idle_notification_v1_listener listener = {&WaylandIdleTime::Idled,
+                                                             &WaylandIdleTime::Resumed};
+  ext_idle_notification_v1_add_listener(notification_, &listener, this);
+  wl_display_flush(display_);
+}
