@@ -1,7 +1,10 @@
-// Which desktop screen the saver and its dialogs get: on a Wayland desktop (WAYLAND_DISPLAY set)
-// the saver's own Wayland screen, which locks the session or overlays every output; the SDL2
-// screen (X11, also Xwayland) for the dialogs, for a host's window, when the compositor lacks
-// what the Wayland screen needs, and when KOVASHOW_DESKTOP=x11 asks for it.
+// Which desktop screen the saver and its dialogs get. On a Wayland desktop (WAYLAND_DISPLAY set)
+// the saver gets the Wayland screen, which locks the session or covers every output; so do the
+// dialogs and KOVASHOW_WINDOWED's window when there is no X display. The SDL2 screen (X11,
+// also Xwayland) serves the rest: the dialogs' window where an X display is there (where they
+// are at home), a host's X window, a compositor that lacks what the Wayland screen needs, and
+// KOVASHOW_DESKTOP=x11. SDL's own Wayland driver is never used: its keyboard code crashes on
+// compositors that change the keymap (sway 1.10 with a virtual keyboard).
 #pragma once
 
 #include <memory>

@@ -16,7 +16,12 @@ struct WaylandScreen::OutputEvents {
 
   static void Geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                        std::int32_t, const char*, const char*, std::int32_t) {}
-  static void Mode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
+  static void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
+                   std::int32_t height, std::int32_t) {
+    if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+    Of(data).mode_width = width;
+    Of(data).mode_height = height;
+  }
   static void Scale(void* data, wl_output*, std::int32_t factor) {
     Of(data).scale = std::max(factor, 1);
   }
@@ -27,7 +32,8 @@ struct WaylandScreen::OutputEvents {
     const bool first = !output.described;
     output.described = true;
     // An output plugged in while the saver runs is covered as soon as it is described.
-    if (first && output.screen->frame_output_ != nullptr) output.screen->cover(output);
+    WaylandScreen& screen = *output.screen;
+    if (first && screen.frame_output_ != nullptr && screen.window_ == nullptr) screen.cover(output);
   }
 
   static void LogicalPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
@@ -211,8 +217,10 @@ void WaylandScreen::draw(Output& output) {
 }
 
 WaylandScreen::Output* WaylandScreen::output_of(wl_surface* surface) {
+  if (surface == nullptr) return nullptr;
+  if (window_ != nullptr && window_->surface == surface) return window_.get();
   for (const std::unique_ptr<Output>& output : outputs_) {
-    if (output->surface == surface && surface != nullptr) return output.get();
+    if (output->surface == surface) return output.get();
   }
   return nullptr;
 }

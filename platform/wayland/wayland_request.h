@@ -8,7 +8,17 @@
 #include "platform/screen/screen.h"
 
 struct WaylandRequest {
-  bool lock = false;  // password protection is on: lock the session where the compositor can
+  enum class Kind {
+    Saver,   // every output covered: the session locked, else overlays, else a full-screen
+             // window (a compositor with neither)
+    Window,  // an ordinary window of width x height titled `title` (the set-up dialogs, or
+             // the saver tried out in a window); nothing held
+  };
+  Kind kind = Kind::Saver;
+  bool lock = false;  // Saver: password protection is on, lock the session where offered
+  int width = 0;      // Window only, in logical pixels
+  int height = 0;
+  std::string title;
 };
 
 enum class WaylandFailure {

@@ -14,6 +14,7 @@
 #include "platform/wayland/keyboard-shortcuts-inhibit-unstable-v1-client.h"
 #include "platform/wayland/wlr-layer-shell-unstable-v1-client.h"
 #include "platform/wayland/xdg-output-unstable-v1-client.h"
+#include "platform/wayland/xdg-shell-client.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ struct WaylandScreen::RegistryEvents {
     } else if (kind == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name) {
       screen->shortcuts_inhibit_ = Bind<zwp_keyboard_shortcuts_inhibit_manager_v1>(
           registry, name, &zwp_keyboard_shortcuts_inhibit_manager_v1_interface, version, 1);
+    } else if (kind == xdg_wm_base_interface.name) {
+      screen->wm_base_ = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
+      screen->listen_to_wm_base();
     } else if (kind == zxdg_output_manager_v1_interface.name) {
       screen->xdg_output_manager_ = Bind<zxdg_output_manager_v1>(
           registry, name, &zxdg_output_manager_v1_interface, version, kXdgOutputVersion);
@@ -109,24 +113,30 @@ WaylandFailure WaylandScreen::connect(std::string& error) {
     error = "the Wayland compositor closed the connection";
     return WaylandFailure::Broken;
   }
-  const bool lock = request_.lock && lock_manager_ != nullptr;
-  if (compositor_ == nullptr || shm_ == nullptr || (!lock && layer_shell_ == nullptr)) {
-    error = "the Wayland compositor offers neither a session lock nor layer-shell overlays";
+  const bool locks = request_.lock && lock_manager_ != nullptr;
+  const bool window =
+      request_.kind == WaylandRequest::Kind::Window || (!locks && layer_shell_ == nullptr);
+  if (compositor_ == nullptr || shm_ == nullptr || (window && wm_base_ == nullptr)) {
+    error = "the Wayland compositor offers no surfaces the saver can show";
     return WaylandFailure::NotOffered;
   }
-  if (outputs_.empty()) {
+  if (outputs_.empty() && !window) {
     error = "the Wayland compositor has no output";
     return WaylandFailure::Broken;
   }
-  if (lock) {
-    lock_ = ext_session_lock_manager_v1_lock(lock_manager_);
-    static const ext_session_lock_v1_listener lock_listener = {&LockEvents::Locked,
-                                                               &LockEvents::Finished};
-    ext_session_lock_v1_add_listener(lock_, &lock_listener, this);
+  if (window) {
+    open_window();
+  } else {
+    if (locks) {
+      lock_ = ext_session_lock_manager_v1_lock(lock_manager_);
+      static const ext_session_lock_v1_listener lock_listener = {&LockEvents::Locked,
+                                                                 &LockEvents::Finished};
+      ext_session_lock_v1_add_listener(lock_, &lock_listener, this);
+    }
+    frame_output_ = outputs_.front().get();
+    for (const std::unique_ptr<Output>& output : outputs_) cover(*output);
   }
-  frame_output_ = outputs_.front().get();
-  for (const std::unique_ptr<Output>& output : outputs_) cover(*output);
-  // The frame takes the first output's size once the compositor has given it.
+  // The frame takes the size of its surface once the compositor has given it.
   while (!frame_output_->configured && !lock_finished_) {
     if (wl_display_dispatch(display_) < 0) {
       error = "the Wayland compositor closed the connection";
@@ -154,6 +164,7 @@ WaylandFailure WaylandScreen::connect(std::string& error) {
 WaylandScreen::~WaylandScreen() {
   if (display_ == nullptr) return;
   for (const std::unique_ptr<Output>& output : outputs_) uncover(*output);
+  if (window_ != nullptr) close_window();
   // The saver ends: only now does the session open again.
   if (lock_ != nullptr) {
     if (locked_) {

@@ -6,7 +6,11 @@
 // session locked, as the protocol promises, and a new saver can take the lock over. Another
 // locker holding the session makes Open fail with SessionLockedElsewhere.
 // Overlaid (otherwise): a layer-shell surface on the overlay layer of every output, with the
-// keyboard taken exclusively.
+// keyboard taken exclusively. A compositor with neither (GNOME, Weston) gets a full-screen
+// window on the output it chooses, which holds nothing.
+// A Window request is an ordinary window of a fixed size (xdg-shell), whose close button is
+// reported as CloseRequest and which reports FocusLost and FocusGained as it loses the keyboard
+// and gets it back.
 //
 // The frame is the first output's surface, in buffer pixels (the output's scale honoured); the
 // other outputs show black, and an output plugged in while the saver runs gets a black surface
@@ -50,6 +54,9 @@ struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
 struct zwp_keyboard_shortcuts_inhibit_manager_v1;
 struct zwp_keyboard_shortcuts_inhibitor_v1;
+struct xdg_surface;
+struct xdg_toplevel;
+struct xdg_wm_base;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 
@@ -82,6 +89,7 @@ class WaylandScreen final : public Screen {
     wl_output* output = nullptr;
     zxdg_output_v1* xdg_output = nullptr;
     int x = 0, y = 0;  // its place in the desktop's layout, in logical pixels
+    int mode_width = 0, mode_height = 0;  // its current mode, in its own pixels
     int scale = 1;
     bool described = false;  // the output's first "done" came
     wl_surface* surface = nullptr;
@@ -99,12 +107,16 @@ class WaylandScreen final : public Screen {
   struct OutputEvents;
   struct SeatEvents;
   struct LockEvents;
+  struct WindowEvents;
 
   WaylandScreen() = default;
   WaylandFailure connect(std::string& error);
   void listen_to_seat();
   void add_output(std::uint32_t name, wl_output* output);
   void remove_output(std::uint32_t name);
+  void listen_to_wm_base();
+  void open_window();  // the window of a Window request, or the full-screen fallback
+  void close_window();
   void cover(Output& output);  // gives a described output the saver's surface
   void uncover(Output& output);
   void configure(Output& output, int width, int height);
@@ -126,11 +138,18 @@ class WaylandScreen final : public Screen {
   ext_session_lock_v1* lock_ = nullptr;
   zwp_keyboard_shortcuts_inhibit_manager_v1* shortcuts_inhibit_ = nullptr;
   zxdg_output_manager_v1* xdg_output_manager_ = nullptr;
+  xdg_wm_base* wm_base_ = nullptr;
   std::vector<std::unique_ptr<Output>> outputs_;
+  // The one surface of a window (a Window request, or a saver on a compositor that offers
+  // neither a lock nor overlays); null otherwise.
+  std::unique_ptr<Output> window_;
+  xdg_surface* window_surface_ = nullptr;
+  xdg_toplevel* toplevel_ = nullptr;
+  int toplevel_width_ = 0, toplevel_height_ = 0;  // from the last toplevel configure
+  bool focus_lost_ = false;  // a window's FocusLost was reported and no FocusGained since
   Output* frame_output_ = nullptr;  // the output that shows the frame
   bool locked_ = false;
   bool lock_finished_ = false;  // the compositor ended the lock, or refused it
-  bool keyboard_held_ = false;
   WaylandKeyboard keys_;
   wl_surface* pointer_surface_ = nullptr;
 

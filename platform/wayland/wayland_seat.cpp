@@ -89,14 +89,27 @@ struct WaylandScreen::SeatEvents {
   static void KeyboardEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface,
                             wl_array*) {
     WaylandScreen& screen = Of(data);
+    const Output* frame = screen.frame_output_;
+    if (frame == nullptr || surface != frame->surface) return;
     // Overlaid, the saver holds the input once its frame's surface has the keyboard.
-    if (screen.frame_output_ != nullptr && surface == screen.frame_output_->surface) {
-      screen.keyboard_held_ = true;
-      if (screen.lock_ == nullptr) AnnounceInputHeld();
+    if (frame->layer != nullptr) AnnounceInputHeld();
+    if (screen.window_ != nullptr && screen.focus_lost_) {
+      screen.focus_lost_ = false;
+      InputEvent gained;
+      gained.kind = InputEvent::Kind::FocusGained;
+      screen.push(gained);
     }
   }
-  static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
-    Of(data).keyboard_held_ = false;
+  static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
+    WaylandScreen& screen = Of(data);
+    // Only a window loses the keyboard to other programs; a lock or an overlay holds it.
+    if (screen.window_ == nullptr || surface != screen.window_->surface || screen.focus_lost_) {
+      return;
+    }
+    screen.focus_lost_ = true;
+    InputEvent lost;
+    lost.kind = InputEvent::Kind::FocusLost;
+    screen.push(lost);
   }
   static void Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
                   std::uint32_t state) {

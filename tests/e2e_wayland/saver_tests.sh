@@ -135,4 +135,38 @@ case_another_locker() {
   expect_picture_on HEADLESS-1 800 600
 }
 
+# Without an X display the windows of our own are Wayland windows too: the saver in a window
+# ends on a key with status 0, again and again (SDL's Wayland keyboard code, which served them
+# before, crashed here when a virtual keyboard came: "Segmentation fault"), and the set-up
+# dialog shows in a 640 x 480 window, floating at that size, that Escape cancels (status 1).
+case_windows_without_x() {
+  start_sway "$1"
+  make_catalogue 30
+  local run
+  for run in 1 2 3 4 5; do
+    KOVASHOW_WINDOWED=640x480 start_saver
+    expect_picture_on HEADLESS-1 800 600
+    wl_key x
+    wait_for_end
+    [ "$saver_exit" = 0 ] || fail "run $run in a window ended with status $saver_exit: $(cat "$e2e_work/saver.err")"
+  done
+  start_saver /c
+  set_up_window() {
+    swaymsg -t get_tree | jq -e '.. | objects | select(.name? == "kovashow set-up" and
+      .type == "floating_con" and .rect.width == 640 and .rect.height == 480)' >/dev/null
+  }
+  wait_for "the set-up window" 10 set_up_window
+  dialog_drawn() {
+    local shot
+    shot=$(wl_shot set_up)
+    # The dialog's face, light grey, at the window's centre (the window is centred: 80, 60).
+    [ "$(convert "$shot" -format '%[hex:p{300,200}]' info:)" = C0C0C0 ] ||
+      [ "$(convert "$shot" -format '%[hex:p{300,200}]' info:)" = FFFFFF ]
+  }
+  wait_for "the set-up dialog drawn" 10 dialog_drawn
+  wl_key Escape
+  wait_for_end
+  [ "$saver_exit" = 1 ] || fail "the cancelled set-up ended with status $saver_exit: $(cat "$e2e_work/saver.err")"
+}
+
 "case_$1" "$2"
