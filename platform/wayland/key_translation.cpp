@@ -104,8 +104,10 @@ std::uint32_t UsKeysymAt(std::uint32_t evdev_code) {
 }  // namespace
 
 WORD VirtualKeyOfKeysym(std::uint32_t keysym, std::uint32_t evdev_code) {
-  if (WORD vk = KeyByKeysym(keysym); vk != 0) return vk;
+  // The key beside the left Shift types '<' on most layouts, which is also the comma key's
+  // shifted symbol: it is known by its place.
   if (evdev_code == kEvdev102nd) return kVkOem102;
+  if (WORD vk = KeyByKeysym(keysym); vk != 0) return vk;
   const std::uint32_t us = UsKeysymAt(evdev_code);
   return us != 0 ? KeyByKeysym(us) : 0;
 }
