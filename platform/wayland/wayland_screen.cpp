@@ -12,6 +12,7 @@
 #include "platform/screen/input_held_notice.h"
 #include "platform/wayland/ext-session-lock-v1-client.h"
 #include "platform/wayland/keyboard-shortcuts-inhibit-unstable-v1-client.h"
+#include "platform/wayland/wlr-input-inhibitor-unstable-v1-client.h"
 #include "platform/wayland/wlr-layer-shell-unstable-v1-client.h"
 #include "platform/wayland/xdg-output-unstable-v1-client.h"
 #include "platform/wayland/xdg-shell-client.h"
@@ -64,6 +65,9 @@ struct WaylandScreen::RegistryEvents {
     } else if (kind == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name) {
       screen->shortcuts_inhibit_ = Bind<zwp_keyboard_shortcuts_inhibit_manager_v1>(
           registry, name, &zwp_keyboard_shortcuts_inhibit_manager_v1_interface, version, 1);
+    } else if (kind == zwlr_input_inhibit_manager_v1_interface.name) {
+      screen->input_inhibit_manager_ = Bind<zwlr_input_inhibit_manager_v1>(
+          registry, name, &zwlr_input_inhibit_manager_v1_interface, version, 1);
     } else if (kind == xdg_wm_base_interface.name) {
       screen->wm_base_ = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
       screen->listen_to_wm_base();
@@ -132,6 +136,10 @@ WaylandFailure WaylandScreen::connect(std::string& error) {
       static const ext_session_lock_v1_listener lock_listener = {&LockEvents::Locked,
                                                                  &LockEvents::Finished};
       ext_session_lock_v1_add_listener(lock_, &lock_listener, this);
+    } else if (request_.lock && input_inhibit_manager_ != nullptr) {
+      // No session lock: while the inhibitor lives, no other client gets input, and the
+      // compositor runs only the bindings meant for a locked screen.
+      input_inhibitor_ = zwlr_input_inhibit_manager_v1_get_inhibitor(input_inhibit_manager_);
     }
     frame_output_ = outputs_.front().get();
     for (const std::unique_ptr<Output>& output : outputs_) cover(*output);
@@ -165,6 +173,7 @@ WaylandScreen::~WaylandScreen() {
   if (display_ == nullptr) return;
   for (const std::unique_ptr<Output>& output : outputs_) uncover(*output);
   if (window_ != nullptr) close_window();
+  if (input_inhibitor_ != nullptr) zwlr_input_inhibitor_v1_destroy(input_inhibitor_);
   // The saver ends: only now does the session open again.
   if (lock_ != nullptr) {
     if (locked_) {

@@ -6,7 +6,8 @@
 // session locked, as the protocol promises, and a new saver can take the lock over. Another
 // locker holding the session makes Open fail with SessionLockedElsewhere.
 // Overlaid (otherwise): a layer-shell surface on the overlay layer of every output, with the
-// keyboard taken exclusively. A compositor with neither (GNOME, Weston) gets a full-screen
+// keyboard taken exclusively; protected, with input to this client alone where the compositor
+// offers that (zwlr_input_inhibit_manager_v1: wlroots before 0.17). A compositor with neither (GNOME, Weston) gets a full-screen
 // window on the output it chooses, which holds nothing.
 // A Window request is an ordinary window of a fixed size (xdg-shell), whose close button is
 // reported as CloseRequest and which reports FocusLost and FocusGained as it loses the keyboard
@@ -50,6 +51,8 @@ struct wl_surface;
 struct ext_session_lock_manager_v1;
 struct ext_session_lock_v1;
 struct ext_session_lock_surface_v1;
+struct zwlr_input_inhibit_manager_v1;
+struct zwlr_input_inhibitor_v1;
 struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
 struct zwp_keyboard_shortcuts_inhibit_manager_v1;
@@ -137,6 +140,8 @@ class WaylandScreen final : public Screen {
   ext_session_lock_manager_v1* lock_manager_ = nullptr;
   ext_session_lock_v1* lock_ = nullptr;
   zwp_keyboard_shortcuts_inhibit_manager_v1* shortcuts_inhibit_ = nullptr;
+  zwlr_input_inhibit_manager_v1* input_inhibit_manager_ = nullptr;
+  zwlr_input_inhibitor_v1* input_inhibitor_ = nullptr;  // all input to this client alone
   zxdg_output_manager_v1* xdg_output_manager_ = nullptr;
   xdg_wm_base* wm_base_ = nullptr;
   std::vector<std::unique_ptr<Output>> outputs_;
