@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/wayland/ext-idle-notify-v1-client.h"
+#include "platform/wayland/kde-idle-client.h"
 
 namespace {
 
@@ -29,14 +30,15 @@ WaylandIdleTime::WaylandIdleTime() {
                                                 &WaylandIdleTime::GlobalRemove};
   wl_registry_add_listener(registry_, &listener, this);
   if (wl_display_roundtrip(display_) < 0) CompositorGone();
-  if (notifier_ == nullptr || seat_ == nullptr) {
-    error_ = "the Wayland compositor tells no idle time (no ext-idle-notify-v1)";
+  if ((notifier_ == nullptr && kde_idle_ == nullptr) || seat_ == nullptr) {
+    error_ = "the Wayland compositor tells no idle time (neither ext-idle-notify-v1 nor "
+             "org_kde_kwin_idle)";
   }
 }
 
 WaylandIdleTime::~WaylandIdleTime() {
   if (display_ == nullptr) return;
-  if (notification_ != nullptr) ext_idle_notification_v1_destroy(notification_);
+  release_notification();
   wl_display_disconnect(display_);
 }
 
@@ -47,6 +49,9 @@ void WaylandIdleTime::Global(void* data, wl_registry* registry, std::uint32_t na
   if (kind == ext_idle_notifier_v1_interface.name) {
     self->notifier_ = static_cast<ext_idle_notifier_v1*>(
         wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+  } else if (kind == org_kde_kwin_idle_interface.name) {
+    self->kde_idle_ = static_cast<org_kde_kwin_idle*>(
+        wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1));
   } else if (kind == wl_seat_interface.name && self->seat_ == nullptr) {
     self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
   }
@@ -58,6 +63,19 @@ void WaylandIdleTime::Idled(void* data, ext_idle_notification_v1*) {
 
 void WaylandIdleTime::Resumed(void* data, ext_idle_notification_v1*) {
   static_cast<WaylandIdleTime*>(data)->idle_since_.reset();
+}
+
+void WaylandIdleTime::KdeIdle(void* data, org_kde_kwin_idle_timeout*) { Idled(data, nullptr); }
+
+void WaylandIdleTime::KdeResumed(void* data, org_kde_kwin_idle_timeout*) {
+  Resumed(data, nullptr);
+}
+
+void WaylandIdleTime::release_notification() {
+  if (notification_ != nullptr) ext_idle_notification_v1_destroy(notification_);
+  if (kde_timeout_ != nullptr) org_kde_kwin_idle_timeout_release(kde_timeout_);
+  notification_ = nullptr;
+  kde_timeout_ = nullptr;
 }
 
 int WaylandIdleTime::fd() const { return wl_display_get_fd(display_); }
@@ -78,14 +96,22 @@ std::uint64_t WaylandIdleTime::idle_ms() {
 }
 
 void WaylandIdleTime::watch_for(std::uint64_t timeout_ms) {
-  if (notification_ != nullptr && timeout_ms == timeout_ms_) return;
-  if (notification_ != nullptr) ext_idle_notification_v1_destroy(notification_);
+  const bool watching = notification_ != nullptr || kde_timeout_ != nullptr;
+  if (watching && timeout_ms == timeout_ms_) return;
+  release_notification();
   timeout_ms_ = timeout_ms;
   idle_since_.reset();
   const auto timeout = static_cast<std::uint32_t>(std::min<std::uint64_t>(timeout_ms, UINT32_MAX));
-  notification_ = ext_idle_notifier_v1_get_idle_notification(notifier_, timeout, seat_);
-  static const ext_idle_notification_v1_listener listener = {&WaylandIdleTime::Idled,
-                                                             &WaylandIdleTime::Resumed};
-  ext_idle_notification_v1_add_listener(notification_, &listener, this);
+  if (notifier_ != nullptr) {
+    notification_ = ext_idle_notifier_v1_get_idle_notification(notifier_, timeout, seat_);
+    static const ext_idle_notification_v1_listener listener = {&WaylandIdleTime::Idled,
+                                                               &WaylandIdleTime::Resumed};
+    ext_idle_notification_v1_add_listener(notification_, &listener, this);
+  } else {
+    kde_timeout_ = org_kde_kwin_idle_get_idle_timeout(kde_idle_, seat_, timeout);
+    static const org_kde_kwin_idle_timeout_listener listener = {&WaylandIdleTime::KdeIdle,
+                                                                &WaylandIdleTime::KdeResumed};
+    org_kde_kwin_idle_timeout_add_listener(kde_timeout_, &listener, this);
+  }
   wl_display_flush(display_);
 }

@@ -1,6 +1,7 @@
-// The idle time as a Wayland compositor tells it through ext-idle-notify-v1: it says when the
-// seat has had no input for a timeout (and honours the programs that inhibit idling, such as a
-// playing video) and when input comes again.
+// The idle time as a Wayland compositor tells it: through ext-idle-notify-v1, else KDE's
+// org_kde_kwin_idle (older KDE, Debian 12's sway). Either says when the seat has had no input
+// for a timeout (and honours the programs that inhibit idling, such as a playing video) and
+// when input comes again.
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,8 @@
 
 struct ext_idle_notification_v1;
 struct ext_idle_notifier_v1;
+struct org_kde_kwin_idle;
+struct org_kde_kwin_idle_timeout;
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
@@ -37,12 +40,17 @@ class WaylandIdleTime final : public IdleSource {
   static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
   static void Idled(void* data, ext_idle_notification_v1*);
   static void Resumed(void* data, ext_idle_notification_v1*);
+  static void KdeIdle(void* data, org_kde_kwin_idle_timeout*);
+  static void KdeResumed(void* data, org_kde_kwin_idle_timeout*);
+  void release_notification();
 
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_seat* seat_ = nullptr;
   ext_idle_notifier_v1* notifier_ = nullptr;
   ext_idle_notification_v1* notification_ = nullptr;
+  org_kde_kwin_idle* kde_idle_ = nullptr;
+  org_kde_kwin_idle_timeout* kde_timeout_ = nullptr;
   std::uint64_t timeout_ms_ = 0;
   // When the timeout passed, if it has and no input came since.
   std::optional<std::chrono::steady_clock::time_point> idle_since_;

@@ -1,5 +1,5 @@
-# kovashow-idle on headless sway 1.10, through the compositor's idle notification
-# (ext-idle-notify-v1): bash idle_tests.sh CASE VERSION.
+# kovashow-idle on headless sway through the compositor's idle notification: ext-idle-notify-v1
+# on 1.10, org_kde_kwin_idle on 1.7. bash idle_tests.sh CASE VERSION.
 source "$(dirname "$0")/wayland_lib.sh"
 
 [ -x "${E2E_KOVASHOW_IDLE:-}" ] || fail "E2E_KOVASHOW_IDLE does not name the program (ctest sets it)"
