@@ -46,6 +46,19 @@ case_every_output() {
   expect_nothing_typed third
 }
 
+# On an output of scale 2 the frame has the output's own pixels: the picture shows at its own
+# pixel size, centred on the 800 x 600 pixels of a 400 x 300 output.
+case_scaled_output() {
+  start_sway "$1"
+  swaymsg output HEADLESS-1 scale 2 >/dev/null
+  make_catalogue 30
+  start_saver
+  expect_picture_on HEADLESS-1 800 600
+  wl_key x
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after a key the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
+}
+
 protect() { echo 'PWProtected=1' >>"$KOVASHOW_WINDIR/control.ini"; }
 
 # shows_no_shell FILE: not one pixel of the logging shell's background (foot's #111111).
