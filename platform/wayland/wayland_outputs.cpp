@@ -144,6 +144,7 @@ void WaylandScreen::uncover(Output& output) {
   if (output.lock_surface != nullptr) ext_session_lock_surface_v1_destroy(output.lock_surface);
   if (output.surface != nullptr) {
     if (pointer_surface_ == output.surface) pointer_surface_ = nullptr;
+    if (keyboard_surface_ == output.surface) keyboard_surface_ = nullptr;
     wl_surface_destroy(output.surface);
   }
   for (std::unique_ptr<ShmBuffer>& buffer : output.buffers) buffer.reset();

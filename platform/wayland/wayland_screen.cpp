@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "platform/screen/input_held_notice.h"
+#include "platform/wayland/session_locker.h"
 #include "platform/wayland/ext-session-lock-v1-client.h"
 #include "platform/wayland/keyboard-shortcuts-inhibit-unstable-v1-client.h"
 #include "platform/wayland/wlr-input-inhibitor-unstable-v1-client.h"
@@ -224,9 +226,26 @@ std::vector<InputEvent> WaylandScreen::wait_for_input(std::optional<std::uint64_
       wl_display_cancel_read(display_);
     }
     if (wl_display_dispatch_pending(display_) < 0) return {};  // the compositor is gone
+    guard_unheld_protection();
     if (!input_.empty()) return std::exchange(input_, {});
     if (deadline_ms && now_ms() >= *deadline_ms) return {};
   }
+}
+
+void WaylandScreen::guard_unheld_protection() {
+  const bool unheld = request_.kind == WaylandRequest::Kind::Saver && request_.lock &&
+                      lock_ == nullptr && input_inhibitor_ == nullptr;
+  if (!unheld) return;
+  if (keyboard_surface_ != nullptr) {
+    keyboard_had_ = true;
+    return;
+  }
+  // The keyboard went to another program (a leave and an enter between surfaces of ours come
+  // together, so this sees only a real loss): once for each loss.
+  if (!keyboard_had_) return;
+  keyboard_had_ = false;
+  std::string error;
+  if (!AskSessionToLock(error)) std::fprintf(stderr, "kovashow: %s\n", error.c_str());
 }
 
 void WaylandScreen::set_cursor_position(POINT position) {

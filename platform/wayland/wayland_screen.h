@@ -9,6 +9,9 @@
 // keyboard taken exclusively; protected, with input to this client alone where the compositor
 // offers that (zwlr_input_inhibit_manager_v1: wlroots before 0.17). A compositor with neither (GNOME, Weston) gets a full-screen
 // window on the output it chooses, which holds nothing.
+// Protected where nothing holds the desktop (no lock, no inhibitor: KDE, GNOME), the saver
+// does not pretend: the moment another program takes the keyboard from it, it asks the
+// session's own locker to lock (AskSessionToLock).
 // A Window request is an ordinary window of a fixed size (xdg-shell), whose close button is
 // reported as CloseRequest and which reports FocusLost and FocusGained as it loses the keyboard
 // and gets it back.
@@ -126,6 +129,7 @@ class WaylandScreen final : public Screen {
   void draw(Output& output);  // the frame (first output) or black, on a free buffer
   Output* output_of(wl_surface* surface);
   void pointer_at(wl_surface* surface, double x, double y);
+  void guard_unheld_protection();
   void push(InputEvent event);
 
   WaylandRequest request_;
@@ -157,6 +161,8 @@ class WaylandScreen final : public Screen {
   bool lock_finished_ = false;  // the compositor ended the lock, or refused it
   WaylandKeyboard keys_;
   wl_surface* pointer_surface_ = nullptr;
+  wl_surface* keyboard_surface_ = nullptr;  // ours that has the keyboard, if any
+  bool keyboard_had_ = false;  // one of ours has had the keyboard since the last lock request
 
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::vector<std::uint32_t> pixels_;

@@ -89,6 +89,7 @@ struct WaylandScreen::SeatEvents {
   static void KeyboardEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface,
                             wl_array*) {
     WaylandScreen& screen = Of(data);
+    if (screen.output_of(surface) != nullptr) screen.keyboard_surface_ = surface;
     const Output* frame = screen.frame_output_;
     if (frame == nullptr || surface != frame->surface) return;
     // Overlaid, the saver holds the input once its frame's surface has the keyboard.
@@ -102,7 +103,9 @@ struct WaylandScreen::SeatEvents {
   }
   static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
     WaylandScreen& screen = Of(data);
-    // Only a window loses the keyboard to other programs; a lock or an overlay holds it.
+    if (screen.keyboard_surface_ == surface) screen.keyboard_surface_ = nullptr;
+    // Only a window reports the loss, as FocusLost; a lock or an overlay keeps the keyboard
+    // (or, holding nothing, has the session locked: guard_unheld_protection).
     if (screen.window_ == nullptr || surface != screen.window_->surface || screen.focus_lost_) {
       return;
     }
