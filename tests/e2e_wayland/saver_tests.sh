@@ -24,8 +24,8 @@ shell_on() {
 }
 
 # Every output is covered: the picture on the first, black on the second, and black on a
-# third plugged in while the saver runs, where a shell shows once the saver has gone. A key
-# ends the saver with status 0.
+# third plugged in while the saver runs, where a shell shows once the saver has gone; the
+# second unplugged does no harm. A key ends the saver with status 0.
 case_every_output() {
   start_sway "$1"
   swaymsg create_output >/dev/null
@@ -38,6 +38,13 @@ case_every_output() {
   shell_on HEADLESS-3 third
   wait_for "the new output HEADLESS-3 covered" 10 output_black HEADLESS-3
   expect_running "an output plugged in"
+  if [ "$1" != 1.7 ]; then  # sway 1.7 cannot unplug an output
+    swaymsg output HEADLESS-2 unplug >/dev/null
+    outputs_left() { [ "$(swaymsg -t get_outputs -r | jq length)" = 2 ]; }
+    wait_for "HEADLESS-2 to go" 10 outputs_left
+    expect_picture_on HEADLESS-1 800 600
+    expect_running "an output unplugged"
+  fi
   wl_key x
   wait_for_end
   [ "$saver_exit" = 0 ] || fail "after a key the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
