@@ -39,6 +39,10 @@ WaylandIdleTime::WaylandIdleTime() {
 WaylandIdleTime::~WaylandIdleTime() {
   if (display_ == nullptr) return;
   release_notification();
+  if (notifier_ != nullptr) ext_idle_notifier_v1_destroy(notifier_);
+  if (kde_idle_ != nullptr) org_kde_kwin_idle_destroy(kde_idle_);
+  if (seat_ != nullptr) wl_seat_destroy(seat_);
+  wl_registry_destroy(registry_);
   wl_display_disconnect(display_);
 }
 

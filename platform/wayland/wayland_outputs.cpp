@@ -93,7 +93,11 @@ void WaylandScreen::remove_output(std::uint32_t name) {
   // The frame stays in memory; with its output gone it shows nowhere.
   if (frame_output_ == &output) frame_output_ = nullptr;
   if (output.xdg_output != nullptr) zxdg_output_v1_destroy(output.xdg_output);
-  wl_output_release(output.output);
+  if (wl_output_get_version(output.output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+    wl_output_release(output.output);
+  } else {
+    wl_output_destroy(output.output);
+  }
   outputs_.erase(found);
 }
 

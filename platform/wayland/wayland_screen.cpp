@@ -185,6 +185,17 @@ WaylandScreen::~WaylandScreen() {
     }
   }
   wl_display_roundtrip(display_);
+  while (!outputs_.empty()) remove_output(outputs_.back()->name);
+  if (seat_ != nullptr) release_seat();
+  if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
+  if (xdg_output_manager_ != nullptr) zxdg_output_manager_v1_destroy(xdg_output_manager_);
+  if (input_inhibit_manager_ != nullptr) zwlr_input_inhibit_manager_v1_destroy(input_inhibit_manager_);
+  if (shortcuts_inhibit_ != nullptr) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(shortcuts_inhibit_);
+  if (lock_manager_ != nullptr) ext_session_lock_manager_v1_destroy(lock_manager_);
+  if (layer_shell_ != nullptr) zwlr_layer_shell_v1_destroy(layer_shell_);
+  if (shm_ != nullptr) wl_shm_destroy(shm_);
+  if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
+  wl_registry_destroy(registry_);
   wl_display_disconnect(display_);
 }
 

@@ -118,6 +118,9 @@ class WaylandScreen final : public Screen {
   WaylandScreen() = default;
   WaylandFailure connect(std::string& error);
   void listen_to_seat();
+  void release_pointer();
+  void release_keyboard();
+  void release_seat();
   void add_output(std::uint32_t name, wl_output* output);
   void remove_output(std::uint32_t name);
   void listen_to_wm_base();

@@ -24,8 +24,7 @@ struct WaylandScreen::SeatEvents {
           &AxisValue120};
       wl_pointer_add_listener(screen.pointer_, &listener, data);
     } else if (!pointer && screen.pointer_ != nullptr) {
-      wl_pointer_release(screen.pointer_);
-      screen.pointer_ = nullptr;
+      screen.release_pointer();
     }
     if (keyboard && screen.keyboard_ == nullptr) {
       screen.keyboard_ = wl_seat_get_keyboard(seat);
@@ -33,8 +32,7 @@ struct WaylandScreen::SeatEvents {
                                                     &Key,    &Modifiers,     &RepeatInfo};
       wl_keyboard_add_listener(screen.keyboard_, &listener, data);
     } else if (!keyboard && screen.keyboard_ != nullptr) {
-      wl_keyboard_release(screen.keyboard_);
-      screen.keyboard_ = nullptr;
+      screen.release_keyboard();
     }
   }
   static void SeatName(void*, wl_seat*, const char*) {}
@@ -127,6 +125,36 @@ struct WaylandScreen::SeatEvents {
   }
   static void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 };
+
+// The seat's objects, with the requests of the version they were bound at (the seat's).
+void WaylandScreen::release_pointer() {
+  if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+    wl_pointer_release(pointer_);
+  } else {
+    wl_pointer_destroy(pointer_);
+  }
+  pointer_ = nullptr;
+}
+
+void WaylandScreen::release_keyboard() {
+  if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+    wl_keyboard_release(keyboard_);
+  } else {
+    wl_keyboard_destroy(keyboard_);
+  }
+  keyboard_ = nullptr;
+}
+
+void WaylandScreen::release_seat() {
+  if (pointer_ != nullptr) release_pointer();
+  if (keyboard_ != nullptr) release_keyboard();
+  if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION) {
+    wl_seat_release(seat_);
+  } else {
+    wl_seat_destroy(seat_);
+  }
+  seat_ = nullptr;
+}
 
 void WaylandScreen::listen_to_seat() {
   static const wl_seat_listener listener = {&SeatEvents::Capabilities, &SeatEvents::SeatName};
