@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/idle/gnome_idle_time.h"
 #include "platform/idle/wayland_idle_time.h"
 #include "platform/idle/x_idle_time.h"
 
@@ -12,6 +13,9 @@ std::unique_ptr<IdleSource> OpenIdleSource(std::string& error) {
     auto source = std::make_unique<WaylandIdleTime>();
     if (source->error().empty()) return source;
     wayland_error = source->error();
+    // GNOME tells the idle time over the session bus instead.
+    auto gnome = std::make_unique<GnomeIdleTime>();
+    if (gnome->error().empty()) return gnome;
   }
   auto source = std::make_unique<XIdleTime>();
   if (source->error().empty()) return source;

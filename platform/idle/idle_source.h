@@ -25,6 +25,7 @@ class IdleSource {
 };
 
 // The source for the desktop that is there: on Wayland (WAYLAND_DISPLAY) the compositor's
-// idle notification where offered (WaylandIdleTime), else the X server (DISPLAY). Null, with the reason in one
+// idle notification where offered (WaylandIdleTime), else GNOME's idle monitor on the session
+// bus (GnomeIdleTime), else the X server (DISPLAY). Null, with the reason in one
 // line, when neither can tell the idle time.
 std::unique_ptr<IdleSource> OpenIdleSource(std::string& error);
