@@ -20,9 +20,10 @@
 // other outputs show black, and an output plugged in while the saver runs gets a black surface
 // as soon as the compositor describes it. present() copies the frame into one of two
 // shared-memory buffers and commits it once the compositor has shown the one before (frame
-// callbacks). The pointer is hidden over every surface; its positions, on any output, are
-// frame coordinates (its place in the desktop's layout less the first output's origin, times
-// that output's scale, clamped to the frame). set_cursor_position() cannot move the real
+// callbacks). The pointer is hidden over the saver's surfaces; its positions, on any output,
+// are frame coordinates (its place in the desktop's layout less the first output's origin,
+// times that output's scale, clamped to the frame; kept at their distance from a guessed
+// position the window system read before the compositor first told the real one). set_cursor_position() cannot move the real
 // pointer on Wayland; it moves the position the screen reports until the pointer moves again.
 //
 // AnnounceInputHeld() is called once the lock is confirmed, or, overlaid, once the first
@@ -82,7 +83,10 @@ class WaylandScreen final : public Screen {
   void present(const RECT& dirty) override;
   std::uint64_t now_ms() const override;
   std::vector<InputEvent> wait_for_input(std::optional<std::uint64_t> deadline_ms) override;
-  POINT cursor_position() const override { return cursor_; }
+  POINT cursor_position() const override {
+    cursor_read_ = true;
+    return cursor_;
+  }
   void set_cursor_position(POINT position) override;
   // The saver's surfaces show no cursor image at all: the pointer is hidden over them.
   void show_cursor(bool) override {}
@@ -173,4 +177,6 @@ class WaylandScreen final : public Screen {
   std::optional<RECT> damage_;  // what changed in the frame since it was last committed
   std::vector<InputEvent> input_;
   POINT cursor_{0, 0};
+  mutable bool cursor_read_ = false;  // the window system has asked where the pointer is
+  std::optional<POINT> pointer_offset_;  // see pointer_at; none until the pointer is first seen
 };

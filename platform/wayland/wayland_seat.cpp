@@ -41,8 +41,11 @@ struct WaylandScreen::SeatEvents {
                     wl_fixed_t x, wl_fixed_t y) {
     WaylandScreen& screen = Of(data);
     screen.pointer_surface_ = surface;
-    // No cursor image: the pointer is hidden over every surface of the saver.
-    wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+    // No cursor image: the pointer is hidden over the saver's surfaces. A window (the
+    // dialogs) keeps the compositor's own cursor, which its user aims with.
+    if (screen.window_ == nullptr || screen.request_.kind == WaylandRequest::Kind::Saver) {
+      wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+    }
     screen.pointer_at(surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
   }
   static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
@@ -164,8 +167,21 @@ void WaylandScreen::listen_to_seat() {
 void WaylandScreen::pointer_at(wl_surface* surface, double x, double y) {
   const Output* output = output_of(surface);
   if (output == nullptr || frame_output_ == nullptr) return;
-  const double frame_x = (output->x + x - frame_output_->x) * frame_output_->scale;
-  const double frame_y = (output->y + y - frame_output_->y) * frame_output_->scale;
+  double frame_x = (output->x + x - frame_output_->x) * frame_output_->scale;
+  double frame_y = (output->y + y - frame_output_->y) * frame_output_->scale;
+  // The saver's pointer is hidden and cannot be asked where it is, so the window system may
+  // have read a guessed position (the centre) before the compositor first tells the real one.
+  // From then on positions keep their distance from the guess, so that the real pointer's
+  // first pixels of movement count from where the guess stood, not as a jump to it.
+  if (!pointer_offset_) {
+    pointer_offset_ = POINT{0, 0};
+    if (cursor_read_ && request_.kind == WaylandRequest::Kind::Saver) {
+      pointer_offset_ = POINT{static_cast<INT>(cursor_.x - std::lround(frame_x)),
+                              static_cast<INT>(cursor_.y - std::lround(frame_y))};
+    }
+  }
+  frame_x += pointer_offset_->x;
+  frame_y += pointer_offset_->y;
   const POINT at{static_cast<INT>(std::clamp(std::lround(frame_x), 0L, static_cast<long>(frame_.width - 1))),
                  static_cast<INT>(std::clamp(std::lround(frame_y), 0L, static_cast<long>(frame_.height - 1)))};
   cursor_ = at;

@@ -66,6 +66,42 @@ case_scaled_output() {
   [ "$saver_exit" = 0 ] || fail "after a key the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
 }
 
+# pointer ARGUMENT...: the tests' virtual pointer moves (move DX DY) or clicks (click).
+pointer() { "$E2E_POINTER" "$@"; }
+
+# The pointer as on X11: moves that add up to 3 pixels (x plus y) from where it was first seen
+# leave the saver running, one more ends it; a click ends it, wherever the pointer is.
+case_pointer() {
+  start_sway "$1"
+  [ -x "${E2E_POINTER:-}" ] || fail "E2E_POINTER does not name the tests' pointer (ctest sets it)"
+  "$E2E_POINTER" hold &
+  e2e_pids+=($!)
+  # The pointer is on the seat, and has come to rest, before the saver starts.
+  has_pointer() { swaymsg -t get_inputs -r | jq -e 'any(.[]; .type == "pointer")' >/dev/null; }
+  wait_for "the virtual pointer" 10 has_pointer
+  make_catalogue 30
+  start_saver
+  expect_picture_on HEADLESS-1 800 600
+  # sway 1.7 shows the saver where the pointer is at once; sway 1.10 only when the pointer next
+  # moves, so there the first move is where the pointer is first seen. So the moves add up to
+  # 3 pixels from it on 1.7 and to 2 on 1.10; the last one makes 5 and 4.
+  pointer move 1 0
+  pointer move 1 1
+  sleep 0.5  # time for the moves to arrive where they should not end the saver
+  expect_running "moves of 3 pixels"
+  pointer move 2 0
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after 4 pixels the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
+  start_saver
+  expect_picture_on HEADLESS-1 800 600
+  pointer move 1 0  # on sway 1.10, for the saver to have the pointer at all
+  sleep 0.5
+  expect_running "a move of 1 pixel"
+  pointer click
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after a click the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
+}
+
 protect() { echo 'PWProtected=1' >>"$KOVASHOW_WINDIR/control.ini"; }
 
 # shows_no_shell FILE: not one pixel of the logging shell's background (foot's #111111).
