@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
+
 #include "platform/kernel/ansi_charset.h"
 #include "platform/wayland/key_translation.h"
 
@@ -66,9 +68,8 @@ bool WaylandKeyboard::active(const char* modifier) const {
 bool WaylandKeyboard::shift() const { return active(XKB_MOD_NAME_SHIFT); }
 bool WaylandKeyboard::control() const { return active(XKB_MOD_NAME_CTRL); }
 
-void WaylandKeyboard::key(std::uint32_t evdev_code, bool pressed, std::uint64_t time_ms,
-                          std::vector<InputEvent>& out) {
-  if (state_ == nullptr) return;
+InputEvent WaylandKeyboard::event_of(std::uint32_t evdev_code, bool pressed,
+                                     std::uint64_t time_ms) const {
   const xkb_keycode_t keycode = evdev_code + kXkbKeycodeOffset;
   InputEvent event;
   event.kind = pressed ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
@@ -86,6 +87,34 @@ void WaylandKeyboard::key(std::uint32_t evdev_code, bool pressed, std::uint64_t 
       if (typed >= 0x20 && typed != 0x7F) event.character = AnsiFromUnicode(typed);
     }
   }
-  out.push_back(event);
-  // The modifiers follow the compositor's word (set_modifiers), which comes after the key.
+  return event;
+}
+
+void WaylandKeyboard::key(std::uint32_t evdev_code, bool pressed, std::uint64_t time_ms,
+                          std::vector<InputEvent>& out) {
+  if (state_ == nullptr) return;
+  out.push_back(event_of(evdev_code, pressed, time_ms));
+  if (pressed && repeat_rate_ > 0 &&
+      xkb_keymap_key_repeats(keymap_, evdev_code + kXkbKeycodeOffset) != 0) {
+    held_ = Held{evdev_code, time_ms + static_cast<std::uint64_t>(repeat_delay_ms_)};
+  } else if (!pressed && held_ && held_->evdev_code == evdev_code) {
+    held_.reset();
+  }
+}
+
+void WaylandKeyboard::set_repeat(std::int32_t rate, std::int32_t delay_ms) {
+  repeat_rate_ = rate > 0 ? rate : 0;
+  repeat_delay_ms_ = delay_ms > 0 ? delay_ms : 0;
+  if (repeat_rate_ == 0) held_.reset();
+}
+
+std::optional<std::uint64_t> WaylandKeyboard::next_repeat_ms() const {
+  if (!held_) return std::nullopt;
+  return held_->next_ms;
+}
+
+void WaylandKeyboard::repeat_due(std::uint64_t now_ms, std::vector<InputEvent>& out) {
+  if (!held_ || state_ == nullptr || now_ms < held_->next_ms) return;
+  out.push_back(event_of(held_->evdev_code, true, now_ms));
+  held_->next_ms = now_ms + static_cast<std::uint64_t>(std::max(1000 / repeat_rate_, 1));
 }

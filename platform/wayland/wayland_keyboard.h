@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/screen/screen.h"
@@ -33,6 +34,16 @@ class WaylandKeyboard {
   void key(std::uint32_t evdev_code, bool pressed, std::uint64_t time_ms,
            std::vector<InputEvent>& out);
 
+  // The compositor's key repeat: `rate` presses a second after `delay_ms` held (rate 0: none).
+  void set_repeat(std::int32_t rate, std::int32_t delay_ms);
+  // When the key held down next repeats, on the clock key() was given; none when no key is.
+  std::optional<std::uint64_t> next_repeat_ms() const;
+  // Appends the held key's next press if it is due at `now_ms` (one at most: a screen that was
+  // busy does not get a burst of them).
+  void repeat_due(std::uint64_t now_ms, std::vector<InputEvent>& out);
+  // The keyboard went to another surface: nothing is held any more.
+  void release_all() { held_.reset(); }
+
   // Shift and Control as they stand, for button events.
   bool shift() const;
   bool control() const;
@@ -40,8 +51,17 @@ class WaylandKeyboard {
  private:
   bool active(const char* modifier) const;
   void replace(xkb_keymap* keymap);
+  InputEvent event_of(std::uint32_t evdev_code, bool pressed, std::uint64_t time_ms) const;
+
+  struct Held {
+    std::uint32_t evdev_code;
+    std::uint64_t next_ms;
+  };
 
   xkb_context* context_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;
+  std::int32_t repeat_rate_ = 25;  // the protocol's defaults until the compositor says
+  std::int32_t repeat_delay_ms_ = 600;
+  std::optional<Held> held_;  // the key that repeats while held
 };

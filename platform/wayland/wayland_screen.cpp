@@ -223,11 +223,15 @@ std::vector<InputEvent> WaylandScreen::wait_for_input(std::optional<std::uint64_
       return std::exchange(input_, {});
     }
     wl_display_flush(display_);
+    // A key held down wakes the wait when it next repeats.
+    std::optional<std::uint64_t> wake = deadline_ms;
+    if (const std::optional<std::uint64_t> repeat = keys_.next_repeat_ms()) {
+      wake = std::min(wake.value_or(UINT64_MAX), *repeat);
+    }
     int wait_ms = -1;
-    if (deadline_ms) {
+    if (wake) {
       const std::uint64_t now = now_ms();
-      wait_ms = now >= *deadline_ms ? 0
-                                    : static_cast<int>(std::min<std::uint64_t>(*deadline_ms - now, INT_MAX));
+      wait_ms = now >= *wake ? 0 : static_cast<int>(std::min<std::uint64_t>(*wake - now, INT_MAX));
     }
     pollfd watched{wl_display_get_fd(display_), POLLIN, 0};
     const int ready = poll(&watched, 1, wait_ms);
@@ -238,6 +242,9 @@ std::vector<InputEvent> WaylandScreen::wait_for_input(std::optional<std::uint64_
     }
     if (wl_display_dispatch_pending(display_) < 0) return {};  // the compositor is gone
     guard_unheld_protection();
+    std::vector<InputEvent> repeated;
+    keys_.repeat_due(now_ms(), repeated);
+    for (const InputEvent& event : repeated) push(event);
     if (!input_.empty()) return std::exchange(input_, {});
     if (deadline_ms && now_ms() >= *deadline_ms) return {};
   }

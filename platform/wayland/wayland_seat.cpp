@@ -104,6 +104,7 @@ struct WaylandScreen::SeatEvents {
   }
   static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
     WaylandScreen& screen = Of(data);
+    screen.keys_.release_all();
     if (screen.keyboard_surface_ == surface) screen.keyboard_surface_ = nullptr;
     // Only a window reports the loss, as FocusLost; a lock or an overlay keeps the keyboard
     // (or, holding nothing, has the session locked: guard_unheld_protection).
@@ -119,14 +120,16 @@ struct WaylandScreen::SeatEvents {
                   std::uint32_t state) {
     WaylandScreen& screen = Of(data);
     std::vector<InputEvent> events;
-    screen.keys_.key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED, 0, events);
+    screen.keys_.key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED, screen.now_ms(), events);
     for (const InputEvent& event : events) screen.push(event);
   }
   static void Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                         std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
     Of(data).keys_.set_modifiers(depressed, latched, locked, group);
   }
-  static void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+  static void RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+    Of(data).keys_.set_repeat(rate, delay);
+  }
 };
 
 // The seat's objects, with the requests of the version they were bound at (the seat's).

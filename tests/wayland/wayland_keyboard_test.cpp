@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,37 @@ TEST(WaylandKeyboard, NothingComesBeforeAKeymapAndABadKeymapKeepsTheLastOne) {
   EXPECT_FALSE(keyboard.take_keymap(fd, sizeof garbage));
   keyboard.set_modifiers(0, 0, 0, 0);
   EXPECT_EQ(Press(keyboard, KEY_A).character, 'a');
+}
+
+TEST(WaylandKeyboard, AHeldKeyRepeatsAtTheCompositorsRateUntilReleased) {
+  WaylandKeyboard keyboard;
+  ASSERT_TRUE(keyboard.use_layout("us"));
+  keyboard.set_repeat(25, 600);  // a press every 40 ms after 600 ms
+  std::vector<InputEvent> out;
+  keyboard.key(KEY_BACKSPACE, true, 1000, out);
+  ASSERT_EQ(keyboard.next_repeat_ms(), std::optional<std::uint64_t>(1600));
+  out.clear();
+  keyboard.repeat_due(1599, out);
+  EXPECT_TRUE(out.empty());
+  keyboard.repeat_due(1600, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].kind, InputEvent::Kind::KeyDown);
+  EXPECT_EQ(out[0].vk, VK_BACK);
+  EXPECT_EQ(out[0].character, 0x08);
+  EXPECT_EQ(keyboard.next_repeat_ms(), std::optional<std::uint64_t>(1640));
+  // A screen that was busy for a second gets one press, not 25.
+  out.clear();
+  keyboard.repeat_due(2700, out);
+  EXPECT_EQ(out.size(), 1u);
+  keyboard.key(KEY_BACKSPACE, false, 2710, out);
+  EXPECT_EQ(keyboard.next_repeat_ms(), std::nullopt);
+
+  // Modifiers do not repeat, and a rate of 0 turns repeating off.
+  keyboard.key(KEY_LEFTSHIFT, true, 3000, out);
+  EXPECT_EQ(keyboard.next_repeat_ms(), std::nullopt);
+  keyboard.set_repeat(0, 600);
+  keyboard.key(KEY_A, true, 3100, out);
+  EXPECT_EQ(keyboard.next_repeat_ms(), std::nullopt);
 }
 
 }  // namespace
