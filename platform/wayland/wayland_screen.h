@@ -164,6 +164,11 @@ class WaylandScreen final : public Screen {
   int toplevel_width_ = 0, toplevel_height_ = 0;  // from the last toplevel configure
   bool focus_lost_ = false;  // a window's FocusLost was reported and no FocusGained since
   Output* frame_output_ = nullptr;  // the output that shows the frame
+  struct FramePlace {
+    int x = 0, y = 0;  // the frame output's place in the layout, in logical pixels
+    int scale = 1;
+  };
+  FramePlace frame_place_;  // also once the frame's output is gone
   bool locked_ = false;
   bool lock_finished_ = false;  // the compositor ended the lock, or refused it
   WaylandKeyboard keys_;

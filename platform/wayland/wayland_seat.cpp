@@ -169,9 +169,13 @@ void WaylandScreen::listen_to_seat() {
 
 void WaylandScreen::pointer_at(wl_surface* surface, double x, double y) {
   const Output* output = output_of(surface);
-  if (output == nullptr || frame_output_ == nullptr) return;
-  double frame_x = (output->x + x - frame_output_->x) * frame_output_->scale;
-  double frame_y = (output->y + y - frame_output_->y) * frame_output_->scale;
+  if (output == nullptr) return;
+  // Where the frame's output stands, kept for when it has been unplugged.
+  if (frame_output_ != nullptr) {
+    frame_place_ = FramePlace{frame_output_->x, frame_output_->y, frame_output_->scale};
+  }
+  double frame_x = (output->x + x - frame_place_.x) * frame_place_.scale;
+  double frame_y = (output->y + y - frame_place_.y) * frame_place_.scale;
   // The saver's pointer is hidden and cannot be asked where it is, so the window system may
   // have read a guessed position (the centre) before the compositor first tells the real one.
   // From then on positions keep their distance from the guess, so that the real pointer's

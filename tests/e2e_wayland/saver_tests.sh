@@ -102,6 +102,32 @@ case_pointer() {
   [ "$saver_exit" = 0 ] || fail "after a click the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
 }
 
+# The first output, which shows the picture, unplugged: the saver goes on, black on the other,
+# and the pointer there still ends it.
+case_frame_output_unplugged() {
+  start_sway "$1"
+  swaymsg create_output >/dev/null
+  shell_on HEADLESS-2 second
+  "$E2E_POINTER" hold &
+  e2e_pids+=($!)
+  make_catalogue 30
+  start_saver
+  expect_picture_on HEADLESS-1 800 600
+  swaymsg output HEADLESS-1 unplug >/dev/null
+  one_output() { [ "$(swaymsg -t get_outputs -r | jq length)" = 1 ]; }
+  wait_for "HEADLESS-1 to go" 10 one_output
+  wait_for "black on HEADLESS-2" 10 output_black HEADLESS-2
+  expect_running "its first output unplugged"
+  pointer move 1 0  # where the pointer is first seen over the saver
+  pointer move 1 0
+  sleep 0.5
+  expect_running "a move of 1 pixel"
+  pointer move 4 0
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "after the pointer moved the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
+  expect_nothing_typed second
+}
+
 protect() { echo 'PWProtected=1' >>"$KOVASHOW_WINDIR/control.ini"; }
 
 # shows_no_shell FILE: not one pixel of the logging shell's background (foot's #111111).
