@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -32,6 +33,13 @@ template <typename Proxy>
 Proxy* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
             std::uint32_t offered, std::uint32_t wanted) {
   return static_cast<Proxy*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+// A saver whose compositor went away has nothing left to show or to hold: it ends, as it would
+// when its X server went away.
+[[noreturn]] void CompositorGone() {
+  std::fprintf(stderr, "kovashow: the Wayland compositor went away; ending\n");
+  std::exit(1);
 }
 
 RECT Union(const std::optional<RECT>& a, const RECT& b) {
@@ -206,7 +214,7 @@ void WaylandScreen::present(const RECT& dirty) {
   if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) return;
   damage_ = Union(damage_, clipped);
   if (frame_output_ != nullptr) draw(*frame_output_);
-  wl_display_flush(display_);
+  if (wl_display_flush(display_) < 0 && errno != EAGAIN) CompositorGone();
 }
 
 std::uint64_t WaylandScreen::now_ms() const {
@@ -217,7 +225,9 @@ std::uint64_t WaylandScreen::now_ms() const {
 
 std::vector<InputEvent> WaylandScreen::wait_for_input(std::optional<std::uint64_t> deadline_ms) {
   for (;;) {
-    while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
+    while (wl_display_prepare_read(display_) != 0) {
+      if (wl_display_dispatch_pending(display_) < 0) CompositorGone();
+    }
     if (!input_.empty()) {
       wl_display_cancel_read(display_);
       return std::exchange(input_, {});
@@ -236,11 +246,11 @@ std::vector<InputEvent> WaylandScreen::wait_for_input(std::optional<std::uint64_
     pollfd watched{wl_display_get_fd(display_), POLLIN, 0};
     const int ready = poll(&watched, 1, wait_ms);
     if (ready > 0) {
-      wl_display_read_events(display_);
+      if (wl_display_read_events(display_) < 0) CompositorGone();
     } else {
       wl_display_cancel_read(display_);
     }
-    if (wl_display_dispatch_pending(display_) < 0) return {};  // the compositor is gone
+    if (wl_display_dispatch_pending(display_) < 0) CompositorGone();
     guard_unheld_protection();
     std::vector<InputEvent> repeated;
     keys_.repeat_due(now_ms(), repeated);

@@ -26,6 +26,8 @@
 // position the window system read before the compositor first told the real one). set_cursor_position() cannot move the real
 // pointer on Wayland; it moves the position the screen reports until the pointer moves again.
 //
+// A compositor that goes away ends the program (status 1, with a line that says so).
+//
 // AnnounceInputHeld() is called once the lock is confirmed, or, overlaid, once the first
 // output's surface has the keyboard.
 #pragma once

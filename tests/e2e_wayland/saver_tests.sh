@@ -128,6 +128,20 @@ case_frame_output_unplugged() {
   expect_nothing_typed second
 }
 
+# The compositor goes away: the saver says so and ends with status 1, instead of running on
+# with nothing to show (an orphan that spun on the dead connection).
+case_compositor_gone() {
+  start_sway "$1"
+  make_catalogue 30
+  start_saver
+  expect_picture_on HEADLESS-1 800 600
+  kill "$sway_pid"
+  wait_for_end
+  [ "$saver_exit" = 1 ] || fail "without its compositor the saver's exit status is $saver_exit"
+  grep -q "the Wayland compositor went away" "$e2e_work/saver.err" ||
+    fail "the saver did not say why it ended: $(cat "$e2e_work/saver.err")"
+}
+
 protect() { echo 'PWProtected=1' >>"$KOVASHOW_WINDIR/control.ini"; }
 
 # shows_no_shell FILE: not one pixel of the logging shell's background (foot's #111111).
