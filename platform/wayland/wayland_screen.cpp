@@ -147,8 +147,7 @@ WaylandFailure WaylandScreen::connect(std::string& error) {
                                                                  &LockEvents::Finished};
       ext_session_lock_v1_add_listener(lock_, &lock_listener, this);
     } else if (request_.lock && input_inhibit_manager_ != nullptr) {
-      // No session lock: while the inhibitor lives, no other client gets input, and the
-      // compositor runs only the bindings meant for a locked screen.
+      // No session lock: while the inhibitor lives, no other client gets input.
       input_inhibitor_ = zwlr_input_inhibit_manager_v1_get_inhibitor(input_inhibit_manager_);
     }
     frame_output_ = outputs_.front().get();
