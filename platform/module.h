@@ -1,6 +1,6 @@
 // The module's entry points, which the program entry (platform/entry/) calls: whether a command
-// line runs it full screen, asked before any screen is opened; its resources, registered once the
-// screen is installed; and the main routine, called after that.
+// line runs it full screen and whether the saver asks for a password, asked before any screen is
+// opened; its resources; and the main routine, called after that.
 #pragma once
 
 #include "platform/resources.h"
@@ -24,3 +24,8 @@ BOOL ModuleRunsFullScreen(LPCSTR command_line);
 // command line starts unpacking its first picture while the screen starts. Needs nothing
 // installed or registered.
 void ModuleStartsUp(LPCSTR command_line);
+
+// TRUE when the saver's settings (read through the module's registered resources, `instance`)
+// turn password protection on: the saver then ends only with the password, and the program
+// entry asks the desktop for a screen that locks the session where the desktop can.
+BOOL ModuleAsksForPassword(HINSTANCE instance);

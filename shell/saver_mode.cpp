@@ -1,5 +1,7 @@
 #include "shell/saver_mode.h"
 
+#include "common/saver_strings.h"
+#include "common/shared_values.h"
 #include "platform/kernel.h"
 #include "platform/module.h"
 #include "slideshow/picture_catalogue.h"
@@ -28,4 +30,16 @@ BOOL ModuleRunsFullScreen(LPCSTR command_line) {
 
 void ModuleStartsUp(LPCSTR command_line) {
   if (SaverModeOf(command_line) == SaverMode::Saver) PrepareFirstPicture();
+}
+
+BOOL ModuleAsksForPassword(HINSTANCE instance) {
+  // The same section, key and file the settings are read from, before the main routine has
+  // loaded them.
+  char section[kSaverAppNameSize];
+  char key[sizeof PasswordFlagKey];
+  char file[sizeof ControlIniName];
+  LoadString(instance, kSaverAppNameId, section, static_cast<INT>(sizeof section));
+  LoadString(instance, kPasswordFlagKeyId, key, static_cast<INT>(sizeof key));
+  LoadString(instance, kControlIniNameId, file, static_cast<INT>(sizeof file));
+  return GetPrivateProfileInt(section, key, 0, file) != 0 ? TRUE : FALSE;
 }

@@ -11,6 +11,7 @@
 #include "platform/entry/environment_settings.h"
 #include "platform/entry/host_command_line.h"
 #include "platform/entry/instance_lock.h"
+#include "platform/entry/screen_choice.h"
 #include "platform/entry/tick_observer.h"
 #include "platform/headless/headless_screen.h"
 #include "platform/kernel.h"
@@ -48,6 +49,8 @@ void PrintUsage() {
       "  KOVASHOW_TICKS=N                headless: end with a key press after N slides; a run\n"
       "                                  that goes on after it ends at the next, with code 3\n"
       "  KOVASHOW_WINDOWED=WIDTHxHEIGHT  on the desktop: run in a window of that size\n"
+      "  KOVASHOW_DESKTOP=x11|wayland    the desktop to show the saver on when both are there\n"
+      "                                  (default: Wayland when WAYLAND_DISPLAY is set)\n"
       "  XSCREENSAVER_WINDOW=ID          on an X display: draw into the window of that id (decimal\n"
       "                                  or 0x-hexadecimal) set by a screen-saver host; wins\n"
       "                                  over KOVASHOW_WINDOWED");
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
   // The first picture unpacks while the screen starts.
   if (!another_runs) ModuleStartsUp(command_line.c_str());
 
+  HINSTANCE instance = RegisterModule(ModuleResourceTable());
   std::unique_ptr<Screen> screen;
   HeadlessScreen* headless = nullptr;
   if (settings.headless_width) {
@@ -118,17 +122,17 @@ int main(int argc, char** argv) {
     screen = std::make_unique<HeadlessScreen>(kUnusedScreenSide, kUnusedScreenSide);
   } else {
     const DesktopUse use = full_screen ? DesktopUse::Saver : DesktopUse::Dialogs;
-    bool input_refused = false;
-    screen = CreateDesktopScreen(use, host.value_or(HostWindow{}), error, input_refused);
-    if (!screen) {
-      std::fprintf(stderr, "kovashow: %s\n", error.c_str());
-      return input_refused ? kInputNotHeldExit : 1;
+    ScreenChoice choice = ChooseDesktopScreen(use, host.value_or(HostWindow{}),
+                                              full_screen && ModuleAsksForPassword(instance));
+    if (!choice.screen) {
+      std::fprintf(stderr, "kovashow: %s\n", choice.error.c_str());
+      return choice.exit_code;
     }
+    screen = std::move(choice.screen);
   }
   InstallScreen(screen.get());
   PaintDesktop();
 
-  HINSTANCE instance = RegisterModule(ModuleResourceTable());
   HINSTANCE previous = another_runs ? kPreviousInstance : 0;
 
   std::unique_ptr<TickObserver> ticks;

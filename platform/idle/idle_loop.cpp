@@ -29,7 +29,7 @@ int WaitUntil(std::uint64_t when_ms, std::uint64_t now_ms) {
 
 }  // namespace
 
-IdleLoop::IdleLoop(XIdleTime& idle, std::string own_directory, std::string windows_directory)
+IdleLoop::IdleLoop(IdleSource& idle, std::string own_directory, std::string windows_directory)
     : idle_(idle),
       own_directory_(std::move(own_directory)),
       windows_directory_(std::move(windows_directory)),
@@ -87,8 +87,14 @@ void IdleLoop::count_from_now() { counted_from_ms_ = MonotonicNowMs(); }
 int IdleLoop::StartWhatIsDue() {
   const bool counting = ScreenSavingOn(settings_) && !program_.empty();
   if (saver_.running() || !counting || screensaver_.inhibited()) return -1;
+  idle_.watch_for(TimeoutMs());
   const IdleSchedule::Step step = schedule_.Next(IdleMs());
-  if (!step.start_saver) return step.wait_ms;
+  if (!step.start_saver) {
+    // A source that notifies wakes the loop itself as its timeout passes and as input comes
+    // after it; only a count restarted here (SimulateActivity, an inhibit's end) needs a timer.
+    if (idle_.notifies() && idle_.idle_ms() <= IdleMs()) return -1;
+    return step.wait_ms;
+  }
   if (logind_.IdleBlocked()) {
     // logind tells no end of an inhibitor: look again a timeout later.
     if (!said_idle_blocked_) {
@@ -172,7 +178,7 @@ int IdleLoop::Run() {
     wait_ms = ShorterWait(wait_ms, session_bus_.wait_ms());
     wait_ms = ShorterWait(wait_ms, system_bus_.wait_ms());
 
-    enum { kX, kSettings, kSessionBus, kSystemBus, kSaverEnd, kSaverWord, kCount };
+    enum { kIdle, kSettings, kSessionBus, kSystemBus, kSaverEnd, kSaverWord, kCount };
     pollfd watched[kCount] = {
         {idle_.fd(), POLLIN, 0},          {watch_.fd(), POLLIN, 0},
         session_bus_.poll_entry(),        system_bus_.poll_entry(),
@@ -182,7 +188,7 @@ int IdleLoop::Run() {
       std::perror("kovashow-idle: poll");
       return 1;
     }
-    if (watched[kX].revents != 0) idle_.drain();
+    if (watched[kIdle].revents != 0) idle_.drain();
     if (watch_.take_changes()) {
       if (ReadIdleSettings() != settings_) ReadSettings();
     }

@@ -23,12 +23,12 @@
 #include "platform/idle/screensaver_service.h"
 #include "platform/idle/settings_watch.h"
 #include "platform/idle/status_service.h"
-#include "platform/idle/x_idle_time.h"
+#include "platform/idle/idle_source.h"
 
 class IdleLoop final : private ScreenSaverHost {
  public:
   // `idle` tells the time since the last input; the saver is found in `own_directory`.
-  IdleLoop(XIdleTime& idle, std::string own_directory, std::string windows_directory);
+  IdleLoop(IdleSource& idle, std::string own_directory, std::string windows_directory);
 
   // Runs until the session ends; the exit status when poll fails.
   int Run();
@@ -53,7 +53,7 @@ class IdleLoop final : private ScreenSaverHost {
   void SayLockHolder();
   std::string StatusText();
 
-  XIdleTime& idle_;
+  IdleSource& idle_;
   const std::string own_directory_;
   const std::string windows_directory_;
   SettingsWatch watch_;

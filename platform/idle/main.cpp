@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/idle/idle_loop.h"
+#include "platform/idle/idle_source.h"
 #include "platform/idle/status_service.h"
-#include "platform/idle/x_idle_time.h"
 #include "platform/kernel/windows_directory.h"
 
 namespace {
@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kovashow-idle: takes no arguments but --status (see --help)\n");
     return 2;
   }
-  XIdleTime idle;
-  if (!idle.error().empty()) {
-    std::fprintf(stderr, "kovashow-idle: %s\n", idle.error().c_str());
+  std::string error;
+  const std::unique_ptr<IdleSource> idle = OpenIdleSource(error);
+  if (!idle) {
+    std::fprintf(stderr, "kovashow-idle: %s\n", error.c_str());
     return 1;
   }
   const std::string windows_directory = WindowsDirectoryPath();
@@ -59,6 +60,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kovashow-idle: there is no Windows directory (no home directory?)\n");
     return 1;
   }
-  IdleLoop loop(idle, OwnDirectory(), windows_directory);
+  IdleLoop loop(*idle, OwnDirectory(), windows_directory);
   return loop.Run();
 }

@@ -31,5 +31,6 @@ struct HostWindow {
 std::unique_ptr<Screen> CreateDesktopScreen(DesktopUse use, const HostWindow& host,
                                             std::string& error, bool& input_refused);
 
-// The saver's exit code when it could not hold the keyboard and the pointer: it showed nothing.
+// The saver's exit code when it could not hold the input because another program holds it (the
+// keyboard or the pointer on X11, the session lock on Wayland): it showed nothing.
 inline constexpr int kInputNotHeldExit = 4;
