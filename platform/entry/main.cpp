@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <string>
 #include <vector>
@@ -67,6 +68,81 @@ std::string JoinArguments(int argc, char** argv) {
   return line;
 }
 
+// KOVASHOW_SNAPSHOTS's folder, made when missing; false, said on standard error, when it
+// cannot be.
+bool MakeSnapshotDirectory(const std::string& directory) {
+  if (directory.empty()) return true;
+  std::error_code failure;
+  std::filesystem::create_directories(directory, failure);
+  if (!failure) return true;
+  std::fprintf(stderr, "kovashow: KOVASHOW_SNAPSHOTS=%s: %s\n", directory.c_str(),
+               failure.message().c_str());
+  return false;
+}
+
+// The instance lock of the Windows directory, taken before anything reaches the display so
+// that a second saver knows it is one. Null without a Windows directory.
+std::unique_ptr<InstanceLock> TakeInstanceLock() {
+  const std::string windows_directory = WindowsDirectoryPath();
+  if (windows_directory.empty()) return nullptr;
+  return std::make_unique<InstanceLock>(windows_directory);
+}
+
+// The screen the module runs on: headless when KOVASHOW_SCREEN asks, an unused one for a second
+// saver, else the desktop's. On failure null, with the program's exit code in `exit_code`.
+struct OpenedScreen {
+  std::unique_ptr<Screen> screen;
+  HeadlessScreen* headless = nullptr;  // the same screen, when it is headless
+  int exit_code = 0;
+};
+
+OpenedScreen OpenScreen(const EnvironmentSettings& settings, bool full_screen, bool another_runs,
+                        const std::optional<HostWindow>& host, HINSTANCE instance) {
+  OpenedScreen opened;
+  if (settings.headless_width) {
+    auto made = std::make_unique<HeadlessScreen>(*settings.headless_width,
+                                                 *settings.headless_height);
+    opened.headless = made.get();
+    opened.screen = std::move(made);
+  } else if (full_screen && another_runs) {
+    opened.screen = std::make_unique<HeadlessScreen>(kUnusedScreenSide, kUnusedScreenSide);
+  } else {
+    const DesktopUse use = full_screen ? DesktopUse::Saver : DesktopUse::Dialogs;
+    ScreenChoice choice = ChooseDesktopScreen(use, host.value_or(HostWindow{}),
+                                              full_screen && ModuleAsksForPassword(instance));
+    if (!choice.screen) {
+      std::fprintf(stderr, "kovashow: %s\n", choice.error.c_str());
+      opened.exit_code = choice.exit_code;
+    }
+    opened.screen = std::move(choice.screen);
+  }
+  return opened;
+}
+
+// On a headless screen with KOVASHOW_SNAPSHOTS or KOVASHOW_TICKS: the observer that writes the
+// snapshots and presses the key, watching every message dispatched. Null otherwise.
+std::unique_ptr<TickObserver> ObserveTicks(HeadlessScreen* headless,
+                                           const EnvironmentSettings& settings) {
+  if (!headless || (settings.snapshot_directory.empty() && settings.tick_limit == 0)) {
+    return nullptr;
+  }
+  auto ticks = std::make_unique<TickObserver>(*headless, settings.snapshot_directory,
+                                              settings.tick_limit);
+  SetDispatchObserver([observer = ticks.get(), limit = settings.tick_limit](const MSG& msg) {
+    observer->after_dispatch(msg);
+    if (observer->overran()) {
+      // Whatever is open (a password prompt nobody answers) the virtual clock would run the
+      // slide timer for ever.
+      std::fprintf(stderr,
+                   "kovashow: KOVASHOW_TICKS=%lu: the show went on after the key press "
+                   "(a dialog is open); ending the run\n",
+                   limit);
+      std::exit(kTicksOverrunExit);
+    }
+  });
+  return ticks;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,27 +157,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kovashow: %s\n", error.c_str());
     return 2;
   }
-
-  if (!settings.snapshot_directory.empty()) {
-    std::error_code failure;
-    std::filesystem::create_directories(settings.snapshot_directory, failure);
-    if (failure) {
-      std::fprintf(stderr, "kovashow: KOVASHOW_SNAPSHOTS=%s: %s\n",
-                   settings.snapshot_directory.c_str(), failure.message().c_str());
-      return 2;
-    }
-  }
+  if (!MakeSnapshotDirectory(settings.snapshot_directory)) return 2;
 
   // A host's command line runs the saver, drawing into the host's window.
   const std::optional<HostWindow> host = ReadHostCommandLine(command_line);
   if (host) command_line = "/s";
   const bool full_screen = ModuleRunsFullScreen(command_line.c_str()) != FALSE;
 
-  // Which other saver runs is known before anything reaches the display.
-  std::unique_ptr<InstanceLock> lock;
-  if (const std::string windows_directory = WindowsDirectoryPath(); !windows_directory.empty()) {
-    lock = std::make_unique<InstanceLock>(windows_directory);
-  }
+  const std::unique_ptr<InstanceLock> lock = TakeInstanceLock();
   const bool another_runs = lock && lock->another_instance_runs();
   if (full_screen && another_runs) {
     std::fprintf(stderr, "kovashow: another saver runs on %s; this one steps aside\n",
@@ -111,50 +174,15 @@ int main(int argc, char** argv) {
   if (!another_runs) ModuleStartsUp(command_line.c_str());
 
   HINSTANCE instance = RegisterModule(ModuleResourceTable());
-  std::unique_ptr<Screen> screen;
-  HeadlessScreen* headless = nullptr;
-  if (settings.headless_width) {
-    auto made = std::make_unique<HeadlessScreen>(*settings.headless_width,
-                                                 *settings.headless_height);
-    headless = made.get();
-    screen = std::move(made);
-  } else if (full_screen && another_runs) {
-    screen = std::make_unique<HeadlessScreen>(kUnusedScreenSide, kUnusedScreenSide);
-  } else {
-    const DesktopUse use = full_screen ? DesktopUse::Saver : DesktopUse::Dialogs;
-    ScreenChoice choice = ChooseDesktopScreen(use, host.value_or(HostWindow{}),
-                                              full_screen && ModuleAsksForPassword(instance));
-    if (!choice.screen) {
-      std::fprintf(stderr, "kovashow: %s\n", choice.error.c_str());
-      return choice.exit_code;
-    }
-    screen = std::move(choice.screen);
-  }
-  InstallScreen(screen.get());
+  OpenedScreen opened = OpenScreen(settings, full_screen, another_runs, host, instance);
+  if (!opened.screen) return opened.exit_code;
+  InstallScreen(opened.screen.get());
   PaintDesktop();
-
-  HINSTANCE previous = another_runs ? kPreviousInstance : 0;
-
-  std::unique_ptr<TickObserver> ticks;
-  if (headless && (!settings.snapshot_directory.empty() || settings.tick_limit != 0)) {
-    ticks = std::make_unique<TickObserver>(*headless, settings.snapshot_directory,
-                                           settings.tick_limit);
-    SetDispatchObserver([observer = ticks.get(), limit = settings.tick_limit](const MSG& msg) {
-      observer->after_dispatch(msg);
-      if (observer->overran()) {
-        // Whatever is open (a password prompt nobody answers) the virtual clock would run the
-        // slide timer for ever.
-        std::fprintf(stderr,
-                     "kovashow: KOVASHOW_TICKS=%lu: the show went on after the key press "
-                     "(a dialog is open); ending the run\n",
-                     limit);
-        std::exit(kTicksOverrunExit);
-      }
-    });
-  }
+  const std::unique_ptr<TickObserver> ticks = ObserveTicks(opened.headless, settings);
 
   std::vector<char> line(command_line.begin(), command_line.end());
   line.push_back('\0');
+  const HINSTANCE previous = another_runs ? kPreviousInstance : 0;
   INT exit_code = WinMain(instance, previous, line.data(), SW_SHOWNORMAL);
 
   SetDispatchObserver(nullptr);
