@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/charset.h"
+#include "platform/screen/desktop_keys.h"
 #include "platform/sdl2/key_codes.h"
 
 namespace {

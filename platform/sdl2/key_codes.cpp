@@ -1,23 +1,8 @@
 #include "platform/sdl2/key_codes.h"
 
-namespace {
+#include "platform/screen/desktop_keys.h"
 
-// Punctuation keys, named by what they type on a US keyboard.
-constexpr WORD kVkOem1 = 0xBA;       // ; :
-constexpr WORD kVkOemPlus = 0xBB;    // = +
-constexpr WORD kVkOemComma = 0xBC;   // , <
-constexpr WORD kVkOemMinus = 0xBD;   // - _
-constexpr WORD kVkOemPeriod = 0xBE;  // . >
-constexpr WORD kVkOem2 = 0xBF;       // / ?
-constexpr WORD kVkOem3 = 0xC0;       // ` ~
-constexpr WORD kVkOem4 = 0xDB;       // [ {
-constexpr WORD kVkOem5 = 0xDC;       // \ |
-constexpr WORD kVkOem6 = 0xDD;       // ] }
-constexpr WORD kVkOem7 = 0xDE;       // ' "
-constexpr WORD kVkOem102 = 0xE2;     // the extra key beside the left Shift
-constexpr WORD kVkLeftWin = 0x5B;
-constexpr WORD kVkRightWin = 0x5C;
-constexpr WORD kVkApps = 0x5D;
+namespace {
 
 WORD KeypadKey(SDL_Keycode key, bool num_lock) {
   struct Pad {
@@ -124,14 +109,3 @@ WORD VirtualKeyOf(SDL_Keycode key, SDL_Scancode scancode, bool num_lock) {
   return KeyByLayout(UsKeyAt(scancode), num_lock);
 }
 
-BYTE ControlCharacterOf(WORD vk, bool control, bool alt) {
-  switch (vk) {
-    case VK_RETURN: return control ? 0x0A : 0x0D;
-    case VK_BACK: return control ? 0x7F : 0x08;
-    case VK_TAB: return 0x09;
-    case VK_ESCAPE: return 0x1B;
-    default: break;
-  }
-  if (control && !alt && vk >= 'A' && vk <= 'Z') return static_cast<BYTE>(vk - 'A' + 1);
-  return 0;
-}

@@ -11,9 +11,3 @@
 // (`scancode`, as on a US keyboard). Keypad digits are VK_NUMPAD0-9 with Num Lock on and the
 // cursor keys they are labelled with when it is off. 0 for a key the platform has no code for.
 WORD VirtualKeyOf(SDL_Keycode key, SDL_Scancode scancode, bool num_lock);
-
-// The control character a key types, which the desktop's text input does not report: Enter
-// 0x0D (0x0A with Control), Backspace 0x08 (0x7F with Control), Tab 0x09, Escape 0x1B, and
-// Control with a letter 0x01-0x1A (not with Alt as well, which is how AltGr arrives). 0 for
-// every other key: its character, if any, comes as typed text.
-BYTE ControlCharacterOf(WORD vk, bool control, bool alt);

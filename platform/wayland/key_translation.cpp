@@ -4,24 +4,9 @@
 
 #include <iterator>
 
-namespace {
+#include "platform/screen/desktop_keys.h"
 
-// Punctuation keys, named by what they type on a US keyboard.
-constexpr WORD kVkOem1 = 0xBA;       // ; :
-constexpr WORD kVkOemPlus = 0xBB;    // = +
-constexpr WORD kVkOemComma = 0xBC;   // , <
-constexpr WORD kVkOemMinus = 0xBD;   // - _
-constexpr WORD kVkOemPeriod = 0xBE;  // . >
-constexpr WORD kVkOem2 = 0xBF;       // / ?
-constexpr WORD kVkOem3 = 0xC0;       // ` ~
-constexpr WORD kVkOem4 = 0xDB;       // [ {
-constexpr WORD kVkOem5 = 0xDC;       // \ |
-constexpr WORD kVkOem6 = 0xDD;       // ] }
-constexpr WORD kVkOem7 = 0xDE;       // ' "
-constexpr WORD kVkOem102 = 0xE2;     // the extra key beside the left Shift
-constexpr WORD kVkLeftWin = 0x5B;
-constexpr WORD kVkRightWin = 0x5C;
-constexpr WORD kVkApps = 0x5D;
+namespace {
 
 // The evdev code of the key beside the left Shift on a 102-key board.
 constexpr std::uint32_t kEvdev102nd = 86;
@@ -112,14 +97,3 @@ WORD VirtualKeyOfKeysym(std::uint32_t keysym, std::uint32_t evdev_code) {
   return us != 0 ? KeyByKeysym(us) : 0;
 }
 
-BYTE ControlCharacterOfKey(WORD vk, bool control, bool alt) {
-  switch (vk) {
-    case VK_RETURN: return control ? 0x0A : 0x0D;
-    case VK_BACK: return control ? 0x7F : 0x08;
-    case VK_TAB: return 0x09;
-    case VK_ESCAPE: return 0x1B;
-    default: break;
-  }
-  if (control && !alt && vk >= 'A' && vk <= 'Z') return static_cast<BYTE>(vk - 'A' + 1);
-  return 0;
-}

@@ -1,5 +1,5 @@
 // Keys of a Wayland keyboard (xkbcommon keysyms and evdev key codes) as the platform's
-// virtual-key codes, and the control characters keys type.
+// virtual-key codes.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,3 @@
 // and their cursor keys when it is off (xkbcommon gives the symbol for the Num Lock state). 0
 // for a key the platform has no code for.
 WORD VirtualKeyOfKeysym(std::uint32_t keysym, std::uint32_t evdev_code);
-
-// The control character a key types: Enter 0x0D (0x0A with Control), Backspace 0x08 (0x7F with
-// Control), Tab 0x09, Escape 0x1B, and Control with a letter 0x01-0x1A (not with Alt as well,
-// which is how AltGr arrives). 0 for every other key.
-BYTE ControlCharacterOfKey(WORD vk, bool control, bool alt);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/charset.h"
+#include "platform/screen/desktop_keys.h"
 #include "platform/wayland/key_translation.h"
 
 namespace {
@@ -80,7 +81,7 @@ InputEvent WaylandKeyboard::event_of(std::uint32_t evdev_code, bool pressed,
   event.alt = active(XKB_MOD_NAME_ALT) || (!pressed && event.vk == VK_MENU);
   event.time_ms = time_ms;
   if (pressed) {
-    event.character = ControlCharacterOfKey(event.vk, event.control, event.alt);
+    event.character = ControlCharacterOf(event.vk, event.control, event.alt);
     if (event.character == 0 && !IsModifier(event.vk)) {
       const std::uint32_t typed = xkb_state_key_get_utf32(state_, keycode);
       // Control characters other than the platform's own are not typed text.
