@@ -1,5 +1,5 @@
-// The show an import makes: its pictures, where it goes, and what every step of the import
-// shares (the exit codes, the picture files and their temporaries).
+// The show an import makes: its pictures and where it goes, with the exit codes and the picture
+// files (and their temporaries) every part of the import uses.
 #pragma once
 
 #include <cstdint>
