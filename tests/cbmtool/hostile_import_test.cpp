@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -344,6 +345,27 @@ TEST(cbmtool_import_hostile, ItsOwnFilesNeverLeadItOutsideThePictureDirectory) {
   EXPECT_EQ(linked.err,
             "cbmtool: " + lock.string() + ": a symbolic link, which cbmtool does not follow\n");
   EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+}
+
+TEST(cbmtool_import_hostile, APictureDirectoryAnotherImportHoldsIsLeftAloneUntilItEnds) {
+  PhotoWorld world;
+  world.WritePhoto("a.png", PhotoSpec{});
+  fs::create_directories(world.pictures());
+  const fs::path lock = world.pictures() / ".cbmtool-import.lock";
+  const int held = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const ToolRun refused = world.Cbmtool("import --size 8x8 -q .");
+  close(held);
+  EXPECT_EQ(refused.exit_code, 3);
+  EXPECT_EQ(refused.err, "cbmtool: " + world.pictures().string() +
+                             ": another import is running on it\n");
+  EXPECT_EQ(world.PictureFiles().size(), 1u);  // the lock's file alone
+  EXPECT_TRUE(world.CatalogueEntries().empty());
+
+  const ToolRun after = world.Cbmtool("import --size 8x8 -q .");
+  EXPECT_EQ(after.exit_code, 0) << after.err;
+  EXPECT_EQ(world.CatalogueEntries().size(), 1u);
 }
 
 TEST(cbmtool_import_hostile, ADestOnAReadOnlyFileSystemIsNamedSo) {
