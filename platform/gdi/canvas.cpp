@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/rectangles.h"
 #include "platform/screen/screen.h"
 
 Canvas::Canvas(const DrawTarget& target, const std::optional<RECT>& clip) {
@@ -25,8 +26,7 @@ Canvas::Canvas(const DrawTarget& target, const std::optional<RECT>& clip) {
 
 Canvas::~Canvas() {
   if (!dirty_) return;
-  MarkScreenDirty(RECT{static_cast<INT>(dirty_->left), static_cast<INT>(dirty_->top),
-                       static_cast<INT>(dirty_->right), static_cast<INT>(dirty_->bottom)});
+  MarkScreenDirty(Rect(dirty_->left, dirty_->top, dirty_->right, dirty_->bottom));
 }
 
 void Canvas::mark(int x0, int y0, int x1, int y1) {
@@ -61,8 +61,8 @@ RECT Canvas::client_bounds() const {
     box.right = std::max(box.right, clip.right);
     box.bottom = std::max(box.bottom, clip.bottom);
   }
-  return RECT{static_cast<INT>(box.left - origin_x_), static_cast<INT>(box.top - origin_y_),
-              static_cast<INT>(box.right - origin_x_), static_cast<INT>(box.bottom - origin_y_)};
+  return Rect(box.left - origin_x_, box.top - origin_y_, box.right - origin_x_,
+              box.bottom - origin_y_);
 }
 
 std::uint32_t BlendPixel(std::uint32_t under, std::uint32_t pixel, unsigned coverage) {

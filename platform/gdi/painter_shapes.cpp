@@ -5,6 +5,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/painter.h"
+#include "platform/gdi/rectangles.h"
 
 namespace painter {
 namespace {
@@ -15,14 +16,11 @@ const DrawTarget* TargetOf(HDC dc) {
 }
 
 RECT Inset(const RECT& r, int by) {
-  return RECT{static_cast<INT>(r.left + by), static_cast<INT>(r.top + by),
-              static_cast<INT>(r.right - by), static_cast<INT>(r.bottom - by)};
+  return Rect(r.left + by, r.top + by, r.right - by, r.bottom - by);
 }
 
 void FillBand(Canvas& canvas, int left, int top, int right, int bottom, COLORREF colour) {
-  canvas.fill(RECT{static_cast<INT>(left), static_cast<INT>(top), static_cast<INT>(right),
-                   static_cast<INT>(bottom)},
-              PixelOf(colour));
+  canvas.fill(Rect(left, top, right, bottom), PixelOf(colour));
 }
 
 }  // namespace
@@ -69,9 +67,7 @@ void DrawLine(HDC dc, POINT from, POINT to, COLORREF colour) {
   const int step_y = from.y < to.y ? 1 : -1;
   int error = dx + dy;
   while (x != to.x || y != to.y) {
-    canvas.fill(RECT{static_cast<INT>(x), static_cast<INT>(y), static_cast<INT>(x + 1),
-                     static_cast<INT>(y + 1)},
-                pixel);
+    canvas.fill(Rect(x, y, x + 1, y + 1), pixel);
     const int twice = 2 * error;
     if (twice >= dy) {
       error += dy;
@@ -125,12 +121,10 @@ RECT DrawPushButton(HDC dc, const RECT& rect, bool pressed, bool is_default) {
                   kDarkGrey);
     FillSolidRect(dc, RECT{face.left, face.top, static_cast<INT>(face.left + 1), face.bottom},
                   kDarkGrey);
-    return RECT{static_cast<INT>(face.left + 2), static_cast<INT>(face.top + 2), face.right,
-                face.bottom};
+    return Rect(face.left + 2, face.top + 2, face.right, face.bottom);
   }
   DrawBevel(dc, face, Bevel::Raised, 1, 2);
-  return RECT{static_cast<INT>(face.left + 1), static_cast<INT>(face.top + 1),
-              static_cast<INT>(face.right - 2), static_cast<INT>(face.bottom - 2)};
+  return Rect(face.left + 1, face.top + 1, face.right - 2, face.bottom - 2);
 }
 
 void DrawFocusRect(HDC dc, const RECT& rect) {
@@ -142,8 +136,7 @@ void DrawFocusRect(HDC dc, const RECT& rect) {
   const int h = rect.bottom - rect.top;
   auto dot = [&](int x, int y, int step) {
     if (step % 2 != 0) return;
-    canvas.invert(RECT{static_cast<INT>(x), static_cast<INT>(y), static_cast<INT>(x + 1),
-                       static_cast<INT>(y + 1)});
+    canvas.invert(Rect(x, y, x + 1, y + 1));
   };
   int step = 0;
   for (int x = 0; x < w; ++x) dot(rect.left + x, rect.top, step++);

@@ -1,5 +1,7 @@
 #include "platform/gdi/text_layout.h"
 
+#include "platform/gdi/rectangles.h"
+
 ShownText ApplyPrefixes(std::string_view text, bool prefixes) {
   ShownText shown;
   shown.characters.reserve(text.size());
@@ -70,8 +72,7 @@ int DrawLine(Canvas& canvas, const FontFace& face, int x, int y, const ShownText
                            });
     }
     if (shown.underlined[i]) {
-      canvas.fill(RECT{static_cast<INT>(x + pen), static_cast<INT>(baseline + 1),
-                       static_cast<INT>(x + pen + advance), static_cast<INT>(baseline + 2)},
+      canvas.fill(Rect(x + pen, baseline + 1, x + pen + advance, baseline + 2),
                   style.colour);
     }
     pen += advance;

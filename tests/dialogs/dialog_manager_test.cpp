@@ -12,6 +12,7 @@
 #include "platform/diagnostics.h"
 #include "platform/gdi.h"
 #include "platform/gdi/painter.h"
+#include "platform/gdi/rectangles.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
 #include "platform/user.h"
@@ -263,7 +264,7 @@ TEST_F(dialogs_manager, ClickPlacesTheCaretAndTabSelectsAll) {
       .click_at([] {
         RECT r;
         GetWindowRect(GetDlgItem(ActiveDialog(), kName), &r);
-        return POINT{static_cast<INT>(r.left + 2), static_cast<INT>((r.top + r.bottom) / 2)};
+        return Point(r.left + 2, (r.top + r.bottom) / 2);
       })
       .type("Z")
       .then([] { EXPECT_EQ(ControlText(kName), "Zabc"); })

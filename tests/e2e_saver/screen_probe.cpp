@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/gdi/rectangles.h"
 #include "platform/screen/desktop_screen.h"
 #include "tests/e2e_saver/x_refusal.h"
 
@@ -105,7 +106,7 @@ bool Run(Screen& screen, const std::string& line) {
   } else if (command == "warp") {
     int x = 0, y = 0;
     words >> x >> y;
-    screen.set_cursor_position(POINT{static_cast<INT>(x), static_cast<INT>(y)});
+    screen.set_cursor_position(Point(x, y));
     PrintCursor(screen);
   } else if (command == "cursor") {
     std::string state;

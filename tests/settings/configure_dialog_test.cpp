@@ -8,6 +8,7 @@
 
 #include "common/shared_values.h"
 #include "platform/diagnostics.h"
+#include "platform/gdi/rectangles.h"
 #include "platform/kernel.h"
 #include "platform/module.h"
 #include "platform/user.h"
@@ -143,12 +144,12 @@ TEST_F(settings_configure_dialog, CancellingLeavesEveryFileAsItWas) {
          u.click_at([] {
             RECT frame;
             GetWindowRect(ActiveDialog(), &frame);
-            return POINT{static_cast<INT>(frame.left + 12), static_cast<INT>(frame.top + 12)};
+            return Point(frame.left + 12, frame.top + 12);
           })
              .click_at([] {
                POINT client{0, 0};
                ClientToScreen(ActiveDialog(), &client);
-               return POINT{static_cast<INT>(client.x + 20), static_cast<INT>(client.y + 10)};
+               return Point(client.x + 20, client.y + 10);
              });
        }},
   };

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/gdi/rectangles.h"
 #include "platform/headless/input_events.h"
 #include "platform/user.h"
 
@@ -99,8 +100,7 @@ std::string WindowTextOf(HWND window) {
 POINT ControlCentre(HWND dialog, INT id) {
   RECT rect;
   GetWindowRect(GetDlgItem(dialog, id), &rect);
-  return POINT{static_cast<INT>((rect.left + rect.right) / 2),
-               static_cast<INT>((rect.top + rect.bottom) / 2)};
+  return Point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
 INT FocusedId() {
