@@ -117,10 +117,8 @@ RECT DrawPushButton(HDC dc, const RECT& rect, bool pressed, bool is_default) {
     canvas.fill(face, PixelOf(kLightGrey));
   }
   if (pressed) {
-    FillSolidRect(dc, RECT{face.left, face.top, face.right, static_cast<INT>(face.top + 1)},
-                  kDarkGrey);
-    FillSolidRect(dc, RECT{face.left, face.top, static_cast<INT>(face.left + 1), face.bottom},
-                  kDarkGrey);
+    FillSolidRect(dc, Rect(face.left, face.top, face.right, face.top + 1), kDarkGrey);
+    FillSolidRect(dc, Rect(face.left, face.top, face.left + 1, face.bottom), kDarkGrey);
     return Rect(face.left + 2, face.top + 2, face.right, face.bottom);
   }
   DrawBevel(dc, face, Bevel::Raised, 1, 2);
