@@ -2,49 +2,13 @@
 
 #include <string_view>
 
+#include "tools/cbmtool/field_escape.h"
 #include "tools/cbmtool/number_text.h"
 
 namespace {
 
 constexpr char kHeader[] = "# pictures made by cbmtool import; do not edit\n";
 constexpr std::size_t kFields = 8;
-
-// Tabs, line breaks and backslashes inside a field are written as \t, \n, \r and \\.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
-
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 == text.size()) {
-      out.push_back(text[i]);
-      continue;
-    }
-    const char c = text[++i];
-    out.push_back(c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -66,15 +30,15 @@ std::vector<ManifestEntry> ParseManifest(const std::string& bytes) {
     }
     if (fields.size() != kFields || fields[0].empty()) continue;
     ManifestEntry entry;
-    entry.name = Unescaped(fields[0]);
+    entry.name = UnescapedField(fields[0]);
     // A picture's name is one file name: NAME.cbm is removed when it leaves the show, and no
     // name may lead that anywhere else.
     if (entry.name.find('/') != std::string::npos || entry.name == "." || entry.name == "..")
       continue;
-    entry.source = Unescaped(fields[2]);
-    entry.format = Unescaped(fields[5]);
-    entry.date_taken = Unescaped(fields[6]);
-    entry.description = Unescaped(fields[7]);
+    entry.source = UnescapedField(fields[2]);
+    entry.format = UnescapedField(fields[5]);
+    entry.date_taken = UnescapedField(fields[6]);
+    entry.description = UnescapedField(fields[7]);
     if (!ParseNumber(fields[1], entry.picture_bytes) ||
         !ParseNumber(fields[3], entry.source_bytes) ||
         !ParseNumber(fields[4], entry.source_mtime_ns)) {
@@ -90,10 +54,10 @@ std::string ManifestText(const std::vector<ManifestEntry>& entries) {
   for (const ManifestEntry& e : entries) {
     // A name starting with '#' is escaped, or its line would read as a comment.
     if (e.name.starts_with('#')) text += '\\';
-    text += Escaped(e.name) + '\t' + std::to_string(e.picture_bytes) + '\t' + Escaped(e.source) +
+    text += EscapedField(e.name) + '\t' + std::to_string(e.picture_bytes) + '\t' + EscapedField(e.source) +
             '\t' + std::to_string(e.source_bytes) + '\t' + std::to_string(e.source_mtime_ns) +
-            '\t' + Escaped(e.format) + '\t' + Escaped(e.date_taken) + '\t' +
-            Escaped(e.description) + '\n';
+            '\t' + EscapedField(e.format) + '\t' + EscapedField(e.date_taken) + '\t' +
+            EscapedField(e.description) + '\n';
   }
   return text;
 }

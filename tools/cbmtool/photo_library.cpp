@@ -2,41 +2,12 @@
 
 #include <string_view>
 
+#include "tools/cbmtool/field_escape.h"
 #include "tools/cbmtool/number_text.h"
 
 namespace {
 
 constexpr char kHeader[] = "# photos of cbmtool import, shown in turns; do not edit\n";
-
-// Line breaks and backslashes inside a path are written as \n, \r and \\.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 == text.size()) {
-      out.push_back(text[i]);
-      continue;
-    }
-    const char c = text[++i];
-    out.push_back(c == 'n' ? '\n' : c == 'r' ? '\r' : c);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -55,9 +26,9 @@ std::optional<PhotoLibrary> ParseLibrary(const std::string& bytes) {
     const std::string_view kind = line.substr(0, tab);
     const std::string_view value = line.substr(tab + 1);
     if (kind == "option") {
-      library.options.push_back(Unescaped(value));
+      library.options.push_back(UnescapedField(value));
     } else if (kind == "photo") {
-      library.photos.push_back(Unescaped(value));
+      library.photos.push_back(UnescapedField(value));
     } else if (kind == "next") {
       has_next = ParseNumber(value, library.next);
     }
@@ -69,9 +40,9 @@ std::optional<PhotoLibrary> ParseLibrary(const std::string& bytes) {
 
 std::string LibraryText(const PhotoLibrary& library) {
   std::string text = kHeader;
-  for (const std::string& option : library.options) text += "option\t" + Escaped(option) + "\n";
+  for (const std::string& option : library.options) text += "option\t" + EscapedField(option) + "\n";
   text += "next\t" + std::to_string(library.next) + "\n";
-  for (const std::string& photo : library.photos) text += "photo\t" + Escaped(photo) + "\n";
+  for (const std::string& photo : library.photos) text += "photo\t" + EscapedField(photo) + "\n";
   return text;
 }
 
