@@ -11,18 +11,21 @@ namespace {
 // operation(input, output) between the opening and the closing.
 template <typename StreamOperation>
 WORD RunOnFiles(LPCSTR input_path, LPCSTR output_path, StreamOperation operation) {
+  // The output is written over its old bytes and cut to its length at the end: the file a
+  // fresh one would be, without the kernel freeing its pages and taking new ones.
   std::FILE* input = OpenMappedStream(input_path, "rb");
   if (input == nullptr) {
     CodecStatus = CodecStatusNoInput;
     return CodecStatusNoInput;
   }
-  std::FILE* output = OpenMappedStream(output_path, "wb");
+  std::FILE* output = OpenMappedStream(output_path, "wbo");
   if (output == nullptr) {
     std::fclose(input);
     CodecStatus = CodecStatusNoOutput;
     return CodecStatusNoOutput;
   }
   operation(input, output);
+  CutToWritten(output);
   std::fclose(output);
   std::fclose(input);
   return CodecStatusNone;

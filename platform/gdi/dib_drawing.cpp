@@ -109,7 +109,19 @@ struct SourceGrid {
   RECT bounds{};
   std::vector<std::int64_t> columns;
   std::vector<std::int64_t> lines;
+  bool consecutive_columns = false;  // the shown columns are one source run, left to right
 };
+
+// Whether the source columns that are not kNone rise by one from each to the next.
+bool RiseByOne(const std::vector<std::int64_t>& columns) {
+  std::int64_t previous = kNone;
+  for (std::int64_t column : columns) {
+    if (column == kNone) continue;
+    if (previous != kNone && column != previous + 1) return false;
+    previous = column;
+  }
+  return true;
+}
 
 // The part of the destination that shows on the canvas.
 RECT VisibleBounds(const Canvas& canvas, const Placement& placement) {
@@ -147,6 +159,7 @@ SourceGrid MapSource(const Canvas& canvas, const Placement& placement, const Dib
   const RECT& bounds = grid.bounds;
   grid.columns =
       SourceMap(ax, bounds.left - ax.dest_start, bounds.right - ax.dest_start, 0, format.width);
+  grid.consecutive_columns = RiseByOne(grid.columns);
   // Lines are checked once turned into scan-line numbers.
   grid.lines = SourceMap(ay, bounds.top - ay.dest_start, bounds.bottom - ay.dest_start,
                          INT64_MIN + 1, INT64_MAX);
@@ -279,6 +292,12 @@ void DrawUncompressed(Canvas& canvas, const SourceGrid& grid, const DibFormat& f
           ++first;
         while (last > first && columns[static_cast<std::size_t>(last - 1 - bounds.left)] == kNone)
           --last;
+        if (row_bytes == format.stride && grid.consecutive_columns && format.bit_count == 24 &&
+            first < last) {
+          FetchBgrRun(data + offset, columns[static_cast<std::size_t>(first - bounds.left)],
+                      row + first, last - first);
+          return;
+        }
         if (row_bytes == format.stride) {
           FetchPixels(format, data + offset, columns.data() + (first - bounds.left), row + first,
                       last - first);

@@ -1,9 +1,14 @@
 #include "platform/gdi/dib_pixels.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "FetchBgrRun reads pixels as little-endian words");
 
 constexpr std::uint32_t kUnset = 0xFF000000u;  // no screen pixel has bits above 23
 
@@ -89,6 +94,19 @@ void FetchPixels(const DibFormat& format, const unsigned char* row, const std::i
       }
       break;
   }
+}
+
+void FetchBgrRun(const unsigned char* row, std::int64_t first_column, std::uint32_t* out,
+                 int count) {
+  // Four bytes read at once and the fourth masked off; the last pixel alone, as its fourth
+  // byte may lie past the row. The loop is written for the compiler to vectorise.
+  const unsigned char* bgr = row + 3 * first_column;
+  for (int i = 0; i + 1 < count; ++i) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, bgr + 3 * i, sizeof pixel);
+    out[i] = pixel & 0x00FFFFFFu;
+  }
+  if (count > 0) out[count - 1] = PixelFromBgr(bgr + 3 * (count - 1));
 }
 
 template <typename IndexOf>

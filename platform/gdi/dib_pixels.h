@@ -21,6 +21,11 @@ std::optional<std::uint32_t> FetchPixel(const DibFormat& format, const unsigned 
 void FetchPixels(const DibFormat& format, const unsigned char* row, const std::int64_t* columns,
                  std::uint32_t* out, int count);
 
+// FetchPixels for a 24-bit row and the columns first_column .. first_column + count - 1, all
+// inside the row: a picture drawn at its own size.
+void FetchBgrRun(const unsigned char* row, std::int64_t first_column, std::uint32_t* out,
+                 int count);
+
 // A run-length bitmap decoded at chosen rows and columns only: `rows` and `columns` list the
 // bitmap rows (counted from the bottom, as the runs go) and columns to keep, each ascending and
 // without repeats. Pixels the runs never reach (skipped by a delta or an end of line, or left

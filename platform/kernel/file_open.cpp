@@ -13,6 +13,7 @@ int OpenFlags(FileAccess access) {
     case FileAccess::Read:
       return O_RDONLY;
     case FileAccess::Write:
+    case FileAccess::Overwrite:
       return O_WRONLY | O_CREAT | O_NOFOLLOW;
     case FileAccess::CreateNew:
       return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;

@@ -12,6 +12,8 @@ enum class FileAccess {
   Write,      // write only; created (0600) when missing, emptied otherwise; never through a link
   CreateNew,  // write only; a new file (0600), never an existing one or a link
   Update,     // read and write an existing file, kept as it is; never through a link
+  Overwrite,  // write only; created (0600) when missing, else kept as it is for the writer to
+              // write over and cut to its new length; never through a link
 };
 
 // Opens `path` (a path of this machine) without blocking, and keeps the descriptor only when it

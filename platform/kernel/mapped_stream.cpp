@@ -16,6 +16,7 @@ std::optional<FileAccess> AccessOf(LPCSTR mode) {
   if (std::strcmp(mode, "rb") == 0) return FileAccess::Read;
   if (std::strcmp(mode, "wb") == 0) return FileAccess::Write;
   if (std::strcmp(mode, "wbx") == 0) return FileAccess::CreateNew;
+  if (std::strcmp(mode, "wbo") == 0) return FileAccess::Overwrite;
   return std::nullopt;
 }
 
@@ -36,4 +37,11 @@ std::FILE* OpenMachineStream(const std::string& machine_path, LPCSTR mode) {
   std::FILE* stream = fdopen(fd, *access == FileAccess::Read ? "rb" : "wb");
   if (stream == nullptr) close(fd);
   return stream;
+}
+
+void CutToWritten(std::FILE* stream) {
+  std::fflush(stream);
+  const int fd = fileno(stream);
+  const off_t end = lseek(fd, 0, SEEK_CUR);
+  if (end >= 0) static_cast<void>(ftruncate(fd, end));
 }

@@ -116,7 +116,8 @@ TEST_F(codec_picture_file, UnpackWritesOnlyIntoARegularFile) {
   };
   const Case cases[] = {
       {"missing: created", [](const std::string&) {}, 0},
-      {"regular file: replaced", [](const std::string& path) { WriteFile(path, FromText("old")); }, 0},
+      {"regular file: replaced, longer than the output",
+       [](const std::string& path) { WriteFile(path, FromText("older and longer")); }, 0},
       {"link to another file",
        [&](const std::string& path) { std::filesystem::create_symlink(dir.Path("victim"), path); }, 4},
       {"dangling link", [&](const std::string& path) { std::filesystem::create_symlink(dir.Path("new"), path); }, 4},
