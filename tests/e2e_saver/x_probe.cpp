@@ -134,21 +134,23 @@ int TypeUntilShown(Display* display, const char* count_after) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
   std::set<Window> made;
-  long before = -1;
-  for (long typed = 0; typed < kTypedAtMost; ++typed) {
-    // XSync below has read every event the server sent before it took the last key.
-    if (before < 0 && NewWindowMapped(display, made)) before = typed;
-    if (before >= 0 && typed - before == after) {
-      std::printf("before %ld\n", before);
-      return 0;
+  long typed = 0;    // keys the server has taken
+  long before = -1;  // of them, those it took before the first new window was seen mapped
+  while (before < 0 || typed - before < after) {
+    if (before < 0 && typed == kTypedAtMost) {
+      std::fprintf(stderr, "x_probe: no window was mapped while %ld keys were typed\n", typed);
+      return 1;
     }
     const KeyCode key = XKeysymToKeycode(display, XK_a + static_cast<KeySym>(typed % 26));
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XSync(display, False);
+    ++typed;
+    // XSync has read every event the server sent before it took this key.
+    if (before < 0 && NewWindowMapped(display, made)) before = typed;
   }
-  std::fprintf(stderr, "x_probe: no window was mapped while %ld keys were typed\n", kTypedAtMost);
-  return 1;
+  std::printf("before %ld\n", before);
+  return 0;
 }
 
 }  // namespace
