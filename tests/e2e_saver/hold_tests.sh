@@ -172,6 +172,36 @@ case_window_manager_stopped() {
   expect_nothing_typed shell
 }
 
+# Keys typed at the saver's start, as it comes up: those the shell got before the saver showed
+# anything are fine (no program can take keys before it has the grabs), but none typed once any
+# window of the saver's is mapped may reach the shell. The X probe types without a pause and
+# counts the keys the server took before it saw the first new window mapped.
+case_start_flood() {
+  desktop "$1"
+  "$E2E_X_PROBE" type-until-shown 300 >"$e2e_work/flood.out" 2>&1 &
+  local flood=$!
+  e2e_pids+=("$flood")
+  shell_typed_into() { [ -s "$e2e_work/shell.typed" ]; }
+  wait_for "the typed keys in the shell" 20 shell_typed_into
+  start_saver
+  wait "$flood" || fail "typing at the start: $(cat "$e2e_work/flood.out")"
+  local before
+  before=$(sed -n 's/^before //p' "$e2e_work/flood.out")
+  wait_for "the saver to hold the input" 10 eval '[ "$(grabs)" = "keyboard held pointer held " ]'
+  taken_in
+  expect_held "keys typed at the start"
+  unlock
+  # The shell has taken in every key before the one it is given now.
+  xdotool windowfocus --sync "$shell_window"
+  xdotool key Z
+  shell_took_marker() { [ "$(tail -c 1 "$e2e_work/shell.typed")" = Z ]; }
+  wait_for "the shell to take a key again" 20 shell_took_marker
+  local got
+  got=$(($(wc -c <"$e2e_work/shell.typed") - 1))
+  [ "$got" -le "$before" ] ||
+    fail "the shell got $got of the keys typed at the start, $((got - before)) of them typed once the saver showed"
+}
+
 # Another client holds the keyboard as the saver starts (an open menu): the saver shows nothing
 # while it tries, and when the grab stays taken it gives up with status 4 and says so; when the
 # grab is let go meanwhile, the saver takes it and holds the desktop.

@@ -13,9 +13,16 @@
 //   x_probe hold-keyboard
 //                    grabs the keyboard, as an open menu does, prints "held" once it has it,
 //                    and keeps it until killed; exits 1 when the grab is refused
+//   x_probe type-until-shown COUNT
+//                    types letters at whatever has the focus, each once the server has taken
+//                    the one before, until a window made after it began is mapped; then types
+//                    COUNT more, prints "before N" (the keys the server had taken before that
+//                    map was seen; every key after them came after the map) and stops; exits 1
+//                    when nothing was mapped in kTypedAtMost keys
 // Exits 2 when the display cannot be opened.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <unistd.h>
@@ -23,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -103,17 +111,61 @@ int HoldKeyboard(Display* display) {
   for (;;) pause();
 }
 
+constexpr long kTypedAtMost = 200000;
+
+// Whether a window made since the watch on the root began has been mapped, by the events that
+// have come so far.
+bool NewWindowMapped(Display* display, std::set<Window>& made) {
+  XEvent event;
+  while (XCheckMaskEvent(display, SubstructureNotifyMask, &event)) {
+    if (event.type == CreateNotify) made.insert(event.xcreatewindow.window);
+    if (event.type == MapNotify && made.count(event.xmap.window) != 0) return true;
+  }
+  return false;
+}
+
+int TypeUntilShown(Display* display, const char* count_after) {
+  const long after = std::strtol(count_after, nullptr, 10);
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  if (after < 0 || !XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
+    std::fprintf(stderr, "x_probe: no XTEST extension, or COUNT is not a count\n");
+    return 2;
+  }
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+  std::set<Window> made;
+  long typed = 0;    // keys the server has taken
+  long before = -1;  // of them, those it took before the first new window was seen mapped
+  while (before < 0 || typed - before < after) {
+    if (before < 0 && typed == kTypedAtMost) {
+      std::fprintf(stderr, "x_probe: no window was mapped while %ld keys were typed\n", typed);
+      return 1;
+    }
+    const KeyCode key = XKeysymToKeycode(display, XK_a + static_cast<KeySym>(typed % 26));
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XSync(display, False);
+    ++typed;
+    // XSync has read every event the server sent before it took this key.
+    if (before < 0 && NewWindowMapped(display, made)) before = typed;
+  }
+  std::printf("before %ld\n", before);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool window = argc == 3 && std::strcmp(argv[1], "window") == 0;
   const bool push_down = argc == 3 && std::strcmp(argv[1], "push-down") == 0;
+  const bool type_until_shown = argc == 3 && std::strcmp(argv[1], "type-until-shown") == 0;
   const bool one_word = argc == 2 && (std::strcmp(argv[1], "cursor") == 0 ||
                                       std::strcmp(argv[1], "grabs") == 0 ||
                                       std::strcmp(argv[1], "hold-keyboard") == 0);
-  if (!window && !push_down && !one_word) {
+  if (!window && !push_down && !type_until_shown && !one_word) {
     std::fprintf(stderr,
-                 "usage: x_probe cursor|grabs|hold-keyboard|window WIDTHxHEIGHT+X+Y|push-down ID\n");
+                 "usage: x_probe cursor|grabs|hold-keyboard|window WIDTHxHEIGHT+X+Y|push-down ID"
+                 "|type-until-shown COUNT\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -123,6 +175,7 @@ int main(int argc, char** argv) {
   }
   if (window) return ShowWindow(display, argv[2]);
   if (push_down) return PushDown(display, argv[2]);
+  if (type_until_shown) return TypeUntilShown(display, argv[2]);
   if (std::strcmp(argv[1], "hold-keyboard") == 0) return HoldKeyboard(display);
   const int result = std::strcmp(argv[1], "cursor") == 0 ? ReportCursor(display)
                                                          : ReportGrabs(display);
