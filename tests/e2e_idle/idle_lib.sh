@@ -3,6 +3,7 @@
 # private "system" bus for each test, each its own dbus-daemon, with the logind stand-in on the
 # latter, and programs that inhibit.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_saver/saver_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_saver/idle_start_lib.sh"
 
 e2e_idle_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [ -x "${E2E_KOVASHOW_IDLE:-}" ] || fail "E2E_KOVASHOW_IDLE does not name the program (ctest sets it)"
@@ -108,24 +109,11 @@ hold_instance_lock() {
   wait_for "the instance lock to be held" 20 lock_held
 }
 
-start_idle() {
-  "$E2E_KOVASHOW_IDLE" >"$e2e_work/idle.out" 2>"$e2e_work/idle.err" &
-  idle_pid=$!
-  e2e_pids+=("$idle_pid")
-}
 idle_said() { grep -qsF "$1" "$e2e_work/idle.err"; }
 # wait_for_service: kovashow-idle answers on the session bus.
 wait_for_service() {
   serves() { screensaver_call GetActive >/dev/null 2>&1; }
   wait_for "kovashow-idle on the session bus" 20 serves
-}
-
-saver_child() { pgrep -P "$idle_pid" kovashow; }
-saver_runs() { saver_child >/dev/null; }
-no_saver() { ! saver_runs; }
-expect_no_saver() {
-  saver_runs && fail "a saver started $1"
-  kill -0 "$idle_pid" 2>/dev/null || fail "kovashow-idle ended: $(cat "$e2e_work/idle.err")"
 }
 
 # wait_for_saver_picture WIDTH HEIGHT: the started saver shows its picture.
@@ -137,8 +125,6 @@ wait_for_saver_picture() {
   wait_for "the saver's picture" 20 picture_up
 }
 
-# wakeups PID: how often the process has waited so far (voluntary context switches).
-wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 # expect_asleep SECONDS WHAT: kovashow-idle does not wake in SECONDS; prints the count.
 expect_asleep() {
   local before after

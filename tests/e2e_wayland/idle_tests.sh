@@ -1,6 +1,7 @@
 # kovashow-idle on headless sway through the compositor's idle notification: ext-idle-notify-v1
 # on 1.10, org_kde_kwin_idle on 1.7. bash idle_tests.sh CASE VERSION.
 source "$(dirname "$0")/wayland_lib.sh"
+source "$(dirname "$0")/../e2e_saver/idle_start_lib.sh"
 
 [ -x "${E2E_KOVASHOW_IDLE:-}" ] || fail "E2E_KOVASHOW_IDLE does not name the program (ctest sets it)"
 
@@ -9,21 +10,6 @@ settings() {
   printf '[Windows]\nScreenSaveActive=%s\nScreenSaveTimeOut=%s\n' "$1" "$2" >"$KOVASHOW_WINDIR/win.ini"
   printf '[Boot]\nSCRNSAVE.EXE=%s\n' "$KOVASHOW_WINDIR\\kovashow.scr" >"$KOVASHOW_WINDIR/system.ini"
 }
-
-start_idle() {
-  "$E2E_KOVASHOW_IDLE" >"$e2e_work/idle.out" 2>"$e2e_work/idle.err" &
-  idle_pid=$!
-  e2e_pids+=("$idle_pid")
-}
-
-saver_child() { pgrep -P "$idle_pid" kovashow; }
-saver_runs() { saver_child >/dev/null; }
-no_saver() { ! saver_runs; }
-expect_no_saver() {
-  saver_runs && fail "a saver started $1"
-  kill -0 "$idle_pid" 2>/dev/null || fail "kovashow-idle ended: $(cat "$e2e_work/idle.err")"
-}
-wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 
 saver_picture_up() {
   saver_runs && shows_picture "$(wl_shot idle HEADLESS-1)" "$(picture_left 800 600)" "$(picture_top 800 600)"

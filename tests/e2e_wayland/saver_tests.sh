@@ -66,6 +66,18 @@ case_scaled_output() {
   [ "$saver_exit" = 0 ] || fail "after a key the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
 }
 
+# unlock_to_the_shell WHO: a key brings the prompt up, Return gives the right password; the
+# saver ends with status 0 and the shell behind takes keys again.
+unlock_to_the_shell() {
+  wl_key x
+  sleep 0.5
+  wl_key Return
+  wait_for_end
+  [ "$saver_exit" = 0 ] || fail "$1: the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
+  typed_reaches_shell() { wl_type k; grep -q k "$e2e_work/behind.typed"; }
+  wait_for "the shell to take keys after the unlock" 10 typed_reaches_shell
+}
+
 # pointer ARGUMENT...: the tests' virtual pointer moves (move DX DY) or clicks (click).
 pointer() { "$E2E_POINTER" "$@"; }
 
@@ -172,13 +184,7 @@ case_locked() {
   shows_no_shell "$(wl_shot locked)" || fail "the shell behind the lock shows on the screen"
   expect_running "a wrong password"
   wl_key Return  # leaves the incorrect-password box
-  wl_key x
-  sleep 0.5
-  wl_key Return
-  wait_for_end
-  [ "$saver_exit" = 0 ] || fail "after the right password the exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
-  typed_reaches_shell() { wl_type k; grep -q k "$e2e_work/behind.typed"; }
-  wait_for "the shell to take keys after the unlock" 10 typed_reaches_shell
+  unlock_to_the_shell "after the right password"
 }
 
 # Killed while locked, the session stays locked: keys and the workspace binding reach nothing;
@@ -201,13 +207,7 @@ case_killed_stays_locked() {
   shows_no_shell "$(wl_shot abandoned)" || fail "the shell shows once the saver died"
   start_saver
   expect_picture_on HEADLESS-1 800 600
-  wl_key x
-  sleep 0.5
-  wl_key Return
-  wait_for_end
-  [ "$saver_exit" = 0 ] || fail "the second saver's exit status is $saver_exit: $(cat "$e2e_work/saver.err")"
-  typed_reaches_shell() { wl_type k; grep -q k "$e2e_work/behind.typed"; }
-  wait_for "the shell to take keys after the unlock" 10 typed_reaches_shell
+  unlock_to_the_shell "the second saver"
 }
 
 # Another locker holds the session (here a saver of another Windows directory, which the
